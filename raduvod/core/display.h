@@ -1,0 +1,109 @@
+// The display model: 512 x 480 pixels of 8 bit planes, drawing into the planes, text cells, the
+// interface-plane widgets (buttons, message boxes), the cursor sprite and the composition of a frame.
+// Plain C++: no SDL, no files, no host calls. Coordinates here are device pixels.
+#ifndef RADUVOD_CORE_DISPLAY_H
+#define RADUVOD_CORE_DISPLAY_H
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "raduvod/core/font.h"
+
+namespace raduvod {
+
+inline constexpr int kDisplayWidth = 512;
+inline constexpr int kDisplayHeight = 480;
+inline constexpr uint8_t kDrawPlanes = 0xC0;      // planes 6 and 7
+inline constexpr uint8_t kInterfacePlane = 0x20;  // plane 5
+inline constexpr int kCellWidth = 8;              // one-byte character; a two-byte one takes two cells
+inline constexpr int kRowPitch = 15;              // rows 0..31 lie on the display
+
+// Inclusive corners, device pixels.
+struct Rect {
+  int32_t x0, y0, x1, y1;
+  int32_t width() const { return x1 - x0 + 1; }
+  int32_t height() const { return y1 - y0 + 1; }
+};
+
+// A composed picture, one 0x00RRGGBB word per device pixel, row by row.
+using Frame = std::array<uint32_t, kDisplayWidth * kDisplayHeight>;
+
+// What a region of the planes held, to be put back later.
+struct SavedArea {
+  Rect rect{0, 0, -1, -1};
+  std::vector<uint8_t> bytes;
+};
+
+class Display {
+ public:
+  // The font may be null; text is then drawn as replacement boxes. The font must outlive the display.
+  explicit Display(const Font* font = nullptr);
+
+  // ---- planes ----
+  uint8_t pixel(int x, int y) const { return planes_[y * kDisplayWidth + x]; }
+  const uint8_t* planes() const { return planes_.data(); }
+  void clear();
+  void set_plane_select(int32_t mask);
+  int32_t plane_select() const { return plane_select_; }
+  void set_plane_enable(int32_t mask);
+  int32_t plane_enable() const { return plane_enable_; }
+
+  // ---- drawing into planes 6 and 7: bit 0 of value goes to plane 6, bit 1 to plane 7 ----
+  // Everything clips to the display; the cost is bounded by the visible pixels.
+  void dot(int32_t x, int32_t y, int32_t value);
+  void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t value);
+  // A rotated ellipse: axis1 along the direction (cos1024, sin1024), axis2 across it. Answers 0 when drawn
+  // and non-zero for parameters it cannot draw (a negative semi-axis, a zero direction).
+  int32_t ellipse(int32_t cx, int32_t cy, int32_t axis1, int32_t axis2, int32_t sin1024, int32_t cos1024,
+                  int32_t value);
+  // The rectangle between two corners (any order, both included) in the planes of mask: the drawing
+  // planes take bits 0 and 1 of value as above; any other plane of mask is set when value is not 0 and
+  // cleared when it is 0.
+  void fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t mask, int32_t value);
+
+  // ---- text: opaque cells in the drawing planes from (column, row) on; a NUL ends the text ----
+  // Answers the number of cells written (clipped cells included).
+  int32_t text(int32_t column, int32_t row, const char* sjis);
+
+  // ---- interface-plane widgets ----
+  static void button_size(int32_t label_bytes, int32_t* width, int32_t* height);
+  // State 1 raised, 2 pressed, 0 taken away (its rectangle in plane 5 cleared).
+  void button(int32_t x, int32_t y, const char* label, int32_t state);
+  // The rectangle a message box at (x, y) would take, clipped to the display.
+  Rect msgbox_rect(int32_t x, int32_t y, const char* title, const char* message) const;
+  void msgbox(int32_t x, int32_t y, const char* title, const char* message);
+  SavedArea save(Rect r) const;
+  void restore(const SavedArea& area);
+
+  // ---- the cursor: a sprite laid over the planes at composition, never written into them ----
+  void cursor_init();
+  void cursor_on(int32_t x, int32_t y);
+  void cursor_off();
+  void cursor_move(int32_t x, int32_t y);
+  bool cursor_shown() const { return cursor_shown_; }
+  int32_t cursor_x() const { return cursor_x_; }
+  int32_t cursor_y() const { return cursor_y_; }
+
+  // ---- composition ----
+  // The visible planes through the palette, the cursor on top: the picture the user sees.
+  void compose(Frame& out) const;
+  // Changes whenever the composed picture may have changed, so a front end presents only new frames.
+  uint64_t generation() const { return generation_; }
+
+ private:
+  std::vector<uint8_t> planes_;
+  const Font* font_;
+  int32_t plane_select_ = 0;
+  int32_t plane_enable_ = 0xFF;
+  bool cursor_shown_ = false;
+  int32_t cursor_x_ = kDisplayWidth / 2 - 1;
+  int32_t cursor_y_ = kDisplayHeight / 2 - 1;
+  uint64_t generation_ = 0;
+};
+
+}  // namespace raduvod
+
+#endif

@@ -1,0 +1,52 @@
+// Glyphs for code page 932: unifont's Japanese 8x16 and 16x16 glyphs, mapped from Shift-JIS codes through
+// iconv, and the decoding of Shift-JIS text. The font text is handed in; nothing here opens a file.
+#ifndef RADUVOD_CORE_FONT_H
+#define RADUVOD_CORE_FONT_H
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace raduvod {
+
+// Row r of a glyph is rows[r]; bit 15 is the leftmost pixel. width is 8 or 16.
+struct Glyph {
+  uint8_t width = 8;
+  std::array<uint16_t, 16> rows{};
+};
+
+// One character of a Shift-JIS text: a one-byte code (0x00..0xFF) or a two-byte code (lead << 8 | trail).
+struct SjisChar {
+  uint16_t code;
+  uint8_t bytes;  // 1 or 2; a lead byte without a valid trail byte counts as one broken byte
+  bool broken;    // shown as the replacement glyph
+};
+
+// Splits a NUL-terminated Shift-JIS text into characters; never reads past the NUL.
+std::vector<SjisChar> split_sjis(const char* text);
+// The text as UTF-8; broken bytes become U+FFFD.
+std::string sjis_to_utf8(const char* text);
+
+class Font {
+ public:
+  // Parses unifont .hex text ("CODEPOINT:HEX" lines) and maps every code page 932 character to its glyph.
+  // Answers false with a message when the text is malformed or holds no glyph for the ASCII letters.
+  bool load_hex(std::string_view hex_text, std::string* error);
+  // The glyph of a code; the replacement glyph (of the code's width) for one without a glyph.
+  const Glyph& glyph(uint16_t code) const;
+  const Glyph& replacement(bool wide) const;
+  std::size_t glyph_count() const;
+
+ private:
+  std::vector<Glyph> one_byte_;         // 256 entries
+  std::vector<Glyph> two_byte_;         // indexed by (lead << 8 | trail) - 0x8100
+  std::vector<bool> has_two_byte_;
+  Glyph replacement_narrow_, replacement_wide_;
+  std::size_t count_ = 0;
+};
+
+}  // namespace raduvod
+
+#endif

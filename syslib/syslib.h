@@ -1,0 +1,106 @@
+/* The library's road into the system library: the parameter block, the six entries that the system
+ * exports, the binding through which the gates reach them, and the service routines over the numbered
+ * functions. C linkage throughout, so that a C or C++ application includes this header alone. */
+#ifndef SYSLIB_SYSLIB_H
+#define SYSLIB_SYSLIB_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* One word holds an int32 or an address. On a 64-bit host a word is as wide as an address: an integer is
+ * stored sign-extended, and the system reads it back as its low 32 bits. */
+typedef intptr_t SysWord;
+
+#define PARAM_WORDS 15
+
+/* Word 0 carries the function number in and the result out; words 1..14 the arguments in order. Words
+ * beyond a function's arguments are never initialised, and the system reads none of them. */
+typedef struct ParamBlock {
+  SysWord w[PARAM_WORDS];
+} ParamBlock;
+
+/* What the system answers in word 0 for a function number that it does not implement. */
+#define NotImplemented (-9999999)
+
+/* A host routine handed to the system at start-up; the system casts it back by its position. */
+typedef void (*SysHostRoutine)(void);
+
+/* The six entries of the system library. */
+int32_t DLL_Initialize2(SysHostRoutine r1, SysHostRoutine r2, SysHostRoutine r3, SysHostRoutine r4,
+                        SysHostRoutine r5, SysHostRoutine r6, SysHostRoutine r7, SysHostRoutine r8,
+                        SysHostRoutine r9);
+int32_t DLL_InitSystem(void);
+int32_t DLL_FinishSystem(int32_t status);
+int32_t DLL_UserCallBaseFunction(ParamBlock* block);
+int32_t DLL_IlvoCallBaseFunction(ParamBlock* block);
+int32_t DLL_IlvoExtendCallBaseFunction(ParamBlock* block);
+
+/* The binding: the six entries as the library reaches them. By default they are the system's own; a test
+ * binds a double in their place. */
+typedef struct SyslibBinding {
+  int32_t (*initialize2)(SysHostRoutine, SysHostRoutine, SysHostRoutine, SysHostRoutine, SysHostRoutine,
+                         SysHostRoutine, SysHostRoutine, SysHostRoutine, SysHostRoutine);
+  int32_t (*init_system)(void);
+  int32_t (*finish_system)(int32_t status);
+  int32_t (*user_call)(ParamBlock* block);
+  int32_t (*ilvo_call)(ParamBlock* block);
+  int32_t (*ilvo_extend_call)(ParamBlock* block);
+} SyslibBinding;
+
+/* Binds the entries; a null binding binds the system's own again. The binding is copied. */
+void Lib_bind(const SyslibBinding* binding);
+/* The entries currently bound. */
+const SyslibBinding* Lib_binding(void);
+
+/* The three gates: each passes the block to its entry and gives back the entry's own return value. */
+int32_t Lib_usergate(ParamBlock* block);
+int32_t Lib_ilvogate(ParamBlock* block);
+int32_t Lib_ilvoextgate(ParamBlock* block);
+
+/* The system's settings record; its layout is reached through the settings accessors. */
+typedef struct SystemWorkArea SystemWorkArea;
+
+/* ---- Services used by the application (user family) ---- */
+int32_t Lib_lang(void);                       /* 1: 0 English, 1 Japanese */
+SystemWorkArea* Lib_workarea(void);           /* 2: address of the settings record, also kept */
+int32_t Lib_sysversion(void);                 /* 157 */
+int32_t Lib_planeenable(int32_t mask);        /* 200 */
+int32_t Lib_planeselect(int32_t mask);        /* 211, entry value */
+int32_t Lib_dispwidth(void);                  /* 326, else 317 */
+int32_t Lib_dispheight(void);                 /* 327, else 318 */
+void* Lib_workalloc(int32_t bytes);           /* 320: block, or null when refused */
+int32_t Lib_workfree(void* block);            /* 321, entry value */
+int32_t Lib_dot(int32_t x, int32_t y, int32_t value);                                   /* 352 */
+int32_t Lib_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2);                       /* 354, value -1 */
+int32_t Lib_circle(int32_t cx, int32_t cy, int32_t axis1, int32_t axis2, int32_t sin1024, int32_t cos1024,
+                   int32_t value);                                                      /* 358 */
+int32_t Lib_fillscreen(int32_t mask, int32_t value);                                    /* 359 */
+void Lib_clearplanes(int32_t mask);                                                     /* 359, 454, 455 */
+int32_t Lib_text(int32_t column, int32_t row, const char* text);                        /* 403 */
+int32_t Lib_putchar(int32_t ch);                                                        /* 563 */
+int32_t Lib_mouse(int32_t* x, int32_t* y);                                              /* 1006 */
+int32_t Lib_cursorinit(void);                                                           /* 1010 */
+int32_t Lib_cursoron(int32_t x, int32_t y);                                             /* 1011 */
+int32_t Lib_cursoroff(void);                                                            /* 1012 */
+int32_t Lib_cursormove(int32_t x, int32_t y);                                           /* 1013 */
+int32_t Lib_cursorstate(void);                                                          /* 1015 */
+int32_t Lib_buttonsize(int32_t length, int32_t* width, int32_t* height);                /* 1061 */
+int32_t Lib_button(int32_t x, int32_t y, const char* label, int32_t state);             /* 1065 */
+int32_t Lib_msgbox(int32_t x, int32_t y, const char* title, const char* message);       /* 1071 */
+int32_t Lib_cursorpos(int32_t* x, int32_t* y);                                          /* 1074 */
+
+/* Used by the library beside the application. */
+int32_t Lib_memwidth(void);   /* 317 */
+int32_t Lib_memheight(void);  /* 318 */
+int32_t Lib_u454(int32_t a);  /* 454 */
+int32_t Lib_u455(int32_t a);  /* 455 */
+int32_t Lib_tickcount(void);  /* 807 */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
