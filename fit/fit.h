@@ -1,0 +1,56 @@
+/* The least-squares ellipse fit and the matrix and vector kit it solves with. All storage comes from the
+ * system's work memory; nothing is kept between calls. */
+#ifndef FIT_FIT_H
+#define FIT_FIT_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* One dot in display pixels. */
+typedef struct DotPos {
+  int32_t x, y;
+} DotPos;
+
+/* One dot in double precision. */
+typedef struct FitPoint {
+  double x, y;
+} FitPoint;
+
+/* Centre x, centre y, major semi-axis, minor semi-axis, tilt of the major axis in degrees. */
+typedef struct EllipseResult {
+  double cx, cy, major, minor, tilt;
+} EllipseResult;
+
+/* Result codes: 0 fitted; -1 count out of range or the dot block refused; -2 no ellipse; -3 the matrix or
+ * a vector refused. The five outputs are written only on 0. */
+int32_t Lib_fcalelps(int32_t count, const DotPos* dots, double* cx, double* cy, double* major, double* minor,
+                     double* tilt);
+int32_t Lib_fcalelps100(int32_t count, const DotPos* dots, double* cx, double* cy, double* major,
+                        double* minor, double* tilt);
+int32_t Lib_dcalelps(int32_t count, const FitPoint* dots, double* cx, double* cy, double* major,
+                     double* minor, double* tilt);
+
+/* A vector is a block of doubles; a matrix an array of row pointers closed by a null pointer. */
+typedef double* Vector;
+typedef double** Matrix;
+
+Vector Lib_vecalloc(int32_t n);
+void Lib_vecfree(Vector v);
+Matrix Lib_matalloc(int32_t rows, int32_t cols);
+void Lib_matfree(Matrix m);
+int32_t Lib_matinv(Matrix m);
+int32_t Lib_matzero(Matrix m);
+int32_t Lib_matmulvec(Vector out, Matrix m, Vector v);
+int32_t Lib_vecmulmat(Vector out, Vector v, Matrix m);
+int32_t Lib_matmul(Matrix a, Matrix b, Matrix c);
+int32_t Lib_matcopy(Matrix src, Matrix dst);
+int32_t Lib_matrows(Matrix m);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
