@@ -1,0 +1,23 @@
+/* Start-up of an application over the system library: registers the host routines, starts the system,
+ * keeps the settings record and the processor's MMX flag, runs AppMain and finishes the system with its
+ * status. The application supplies AppMain. */
+#ifndef APP_STARTUP_STARTUP_H
+#define APP_STARTUP_STARTUP_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The application's own entry, run once the system has started; its result is the exit status. */
+int32_t AppMain(int32_t argc, char** argv);
+
+/* Runs the whole life of the program and ends the process with AppMain's status; it does not return. */
+void Lib_startup(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
