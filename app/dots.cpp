@@ -1,0 +1,44 @@
+// Dot entry: the program's one list of dots and the mouse loop that fills it, a dot per press of the
+// first key, until the list is full or the second key is pressed with enough dots placed.
+#include <cstdint>
+
+#include "app/app.h"
+#include "syslib/syslib.h"
+
+namespace {
+
+DotList dot_list;  // count 0 at start
+
+constexpr int32_t kDotValue = 1;
+constexpr int32_t kCursorHomeX = 255;
+constexpr int32_t kCursorHomeY = 239;
+
+}  // namespace
+
+extern "C" {
+
+DotList* AppDotList(void) { return &dot_list; }
+
+void SetDots(void) {
+  dot_list.count = 0;
+  int32_t last_x = kCursorHomeX, last_y = kCursorHomeY;
+  for (;;) {
+    int32_t x = last_x, y = last_y;
+    const int32_t code = Lib_mouse(&x, &y);
+    if (x != last_x || y != last_y) {
+      Lib_cursormove(x, y);
+      last_x = x;
+      last_y = y;
+    }
+    if (code == 1) {
+      dot_list.pos[dot_list.count] = DotPos{x, y};
+      Lib_dot(x, y, kDotValue);
+      if (++dot_list.count >= DOTLIST_CAPACITY) return;
+    } else if (code == 2) {
+      if (dot_list.count >= DOTLIST_MINIMUM) return;
+      Lib_msgbox(70, 200, "CANCEL err!", "５点以上のドット設定が必要です。");
+    }
+  }
+}
+
+}  // extern "C"

@@ -1,0 +1,116 @@
+// The application's entry: sets up the display, draws the menu bar and runs the mouse loop that moves the
+// cursor and dispatches presses of the first key on the bar's buttons.
+#include <cstdint>
+
+#include "app/app.h"
+#include "syslib/syslib.h"
+
+namespace {
+
+const LabelPair kSetDotsLabel = {{" SET DOTS ", "ドット設定"}};
+const LabelPair kExecLabel = {{"   EXEC   ", " 楕円近似 "}};
+const LabelPair kHelpLabel = {{" HELP ", " ﾍﾙﾌﾟ "}};
+const LabelPair kQuitLabel = {{" QUIT ", " 終了 "}};
+
+// Left edges of the four item buttons, of HELP and of QUIT; every button's top is at y = 0.
+constexpr int32_t kItemX[4] = {0, 95, 190, 285};
+constexpr int32_t kHelpX = 380;
+constexpr int32_t kQuitX = 445;
+// A press counts on the bar only strictly inside 0 < y < kBarBottom.
+constexpr int32_t kBarBottom = 22;
+
+constexpr int32_t kCursorHomeX = 255;
+constexpr int32_t kCursorHomeY = 239;
+
+constexpr int32_t kUiPlane = 32;
+constexpr int32_t kVisiblePlanes = 224;
+constexpr int32_t kDrawingPlanes = 192;
+
+struct HelpLine {
+  int32_t column, row;
+  const char* text;
+};
+const HelpLine kHelpLines[] = {
+    {10, 8, "【機能概要】                  OVALDEMO    "},
+    {11, 10, "５～３２個のドット設定の後、最小自乗法楕円近似"},
+    {11, 12, "を行い求めた楕円を表示します。"},
+};
+
+}  // namespace
+
+extern "C" {
+
+const char* PickLabel(const LabelPair* pair, LangIndex lang) { return pair->text[lang == 1 ? 1 : 0]; }
+
+void DrawMenuBar(const char* item1, const char* item2, const char* item3, const char* item4) {
+  const char* items[4] = {item1, item2, item3, item4};
+  for (int i = 0; i < 4; ++i)
+    if (items[i]) Lib_button(kItemX[i], 0, items[i], 1);
+  const LangIndex lang = Lib_lang();
+  Lib_button(kHelpX, 0, PickLabel(&kHelpLabel, lang), 1);
+  Lib_button(kQuitX, 0, PickLabel(&kQuitLabel, lang), 1);
+}
+
+void DrawMainMenu(void) {
+  const LangIndex lang = Lib_lang();
+  DrawMenuBar(PickLabel(&kSetDotsLabel, lang), PickLabel(&kExecLabel, lang), nullptr, nullptr);
+}
+
+void ShowHelp(void) {
+  for (const HelpLine& line : kHelpLines) Lib_text(line.column, line.row, line.text);
+}
+
+MenuHit MenuHitTest(int32_t x, int32_t y) {
+  if (!(0 < y && y < kBarBottom)) return kMenuNone;
+  if (0 < x && x < kItemX[1]) return kMenuSetDots;
+  if (kItemX[1] < x && x < kItemX[2]) return kMenuExec;
+  if (kHelpX < x && x < kQuitX) return kMenuHelp;
+  if (kQuitX < x && x < 511) return kMenuQuit;
+  return kMenuNone;
+}
+
+int32_t AppMain(int32_t argc, char** argv) {
+  (void)argc;
+  (void)argv;
+  Lib_planeselect(kUiPlane);
+  Lib_planeenable(kVisiblePlanes);
+  Lib_clearplanes(kDrawingPlanes);
+  Lib_cursorinit();
+  DrawMainMenu();
+  Lib_cursoron(kCursorHomeX, kCursorHomeY);
+
+  int32_t last_x = kCursorHomeX, last_y = kCursorHomeY;
+  for (;;) {
+    int32_t x = last_x, y = last_y;
+    const int32_t code = Lib_mouse(&x, &y);
+    if (x != last_x || y != last_y) {
+      Lib_cursormove(x, y);
+      last_x = x;
+      last_y = y;
+    }
+    if (code != 1) continue;
+    switch (MenuHitTest(x, y)) {
+      case kMenuSetDots:
+        Lib_clearplanes(kDrawingPlanes);
+        SetDots();
+        DrawMainMenu();
+        break;
+      case kMenuExec:
+        Lib_clearplanes(kDrawingPlanes);
+        ExecEllipse();
+        DrawMainMenu();
+        break;
+      case kMenuHelp:
+        Lib_clearplanes(kDrawingPlanes);
+        ShowHelp();
+        DrawMainMenu();
+        break;
+      case kMenuQuit:
+        return 0;
+      case kMenuNone:
+        break;
+    }
+  }
+}
+
+}  // extern "C"
