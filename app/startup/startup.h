@@ -13,6 +13,9 @@ extern "C" {
 /* The application's own entry, run once the system has started; its result is the exit status. */
 int32_t AppMain(int32_t argc, char** argv);
 
+/* Asks the processor for its standard feature flags and keeps the MMX flag (bit 23); returns it, 0 or 1. */
+int32_t Lib_mmxcheck(void);
+
 /* Runs the whole life of the program and ends the process with AppMain's status; it does not return. */
 void Lib_startup(void);
 
