@@ -146,8 +146,10 @@ TEST(ServiceTable, Word0ResultsPassThroughUnchanged) {
   std::vector<std::pair<SysWord, int32_t>> answers = {
       {I(NotImplemented), NotImplemented}, {I(-1), -1}, {I(INT32_MIN), INT32_MIN},
       {I(INT32_MAX), INT32_MAX},           {0, 0},      {I(0x20016), 0x20016}};
+#if INTPTR_MAX > INT32_MAX
   // A 64-bit word carries the int32 in its low half.
-  if (sizeof(SysWord) > 4) answers.push_back({(SysWord{1} << 32) | 5, 5});
+  answers.push_back({(SysWord{1} << 32) | 5, 5});
+#endif
   for (const Row& row : Table()) {
     if (row.result != Result::kWord0) continue;
     for (const auto& [word0, expected] : answers) {
