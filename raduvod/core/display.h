@@ -21,6 +21,15 @@ inline constexpr uint8_t kInterfacePlane = 0x20;  // plane 5
 inline constexpr int kCellWidth = 8;              // one-byte character; a two-byte one takes two cells
 inline constexpr int kRowPitch = 15;              // rows 0..31 lie on the display
 
+// The palette of compose(), 0x00RRGGBB.
+inline constexpr uint32_t kColourGround = 0x000000;
+inline constexpr uint32_t kColourInterface = 0xC8C8C8;  // plane 5; its labels are cut out, so dark
+inline constexpr uint32_t kColourValue1 = 0xFFFF00;     // plane 6 alone: dots, ellipses
+inline constexpr uint32_t kColourValue2 = 0x00FFFF;     // plane 7 alone
+inline constexpr uint32_t kColourValue3 = 0xFFFFFF;     // both: lines, text
+inline constexpr uint32_t kColourCursorEdge = 0x000000;
+inline constexpr uint32_t kColourCursorFill = 0xFFFFFF;
+
 // Inclusive corners, device pixels.
 struct Rect {
   int32_t x0, y0, x1, y1;
@@ -92,8 +101,18 @@ class Display {
   void compose(Frame& out) const;
   // Changes whenever the composed picture may have changed, so a front end presents only new frames.
   uint64_t generation() const { return generation_; }
+  // What each pixel byte shows under the current plane enable mask.
+  std::array<uint32_t, 256> palette() const;
 
  private:
+  void put_draw(int64_t x, int64_t y, uint8_t bits);  // (x, y) on the display
+  void put_interface(int64_t x, int64_t y, bool on);  // clipped
+  void interface_rect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool on);
+  // Label text cut out of plane 5 (glyph pixels cleared), 16 rows, within clip.
+  void interface_text(int64_t x, int64_t y, const char* sjis, const Rect& clip);
+  const Glyph& glyph_of(const SjisChar& ch) const;
+  static Rect msgbox_full_rect(int32_t x, int32_t y, const char* title, const char* message);
+
   std::vector<uint8_t> planes_;
   const Font* font_;
   int32_t plane_select_ = 0;

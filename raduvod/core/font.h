@@ -12,9 +12,13 @@
 namespace raduvod {
 
 // Row r of a glyph is rows[r]; bit 15 is the leftmost pixel. width is 8 or 16.
+// A text cell is 15 rows high: cell row k shows glyph row k up to merge_row, the two rows merge_row and
+// merge_row + 1 ORed together, and glyph row k + 1 below that (merge_row 14 drops an empty bottom row).
 struct Glyph {
   uint8_t width = 8;
+  uint8_t merge_row = 14;
   std::array<uint16_t, 16> rows{};
+  uint16_t cell_row(int k) const;  // k = 0..14
 };
 
 // One character of a Shift-JIS text: a one-byte code (0x00..0xFF) or a two-byte code (lead << 8 | trail).
@@ -31,6 +35,7 @@ std::string sjis_to_utf8(const char* text);
 
 class Font {
  public:
+  Font();
   // Parses unifont .hex text ("CODEPOINT:HEX" lines) and maps every code page 932 character to its glyph.
   // Answers false with a message when the text is malformed or holds no glyph for the ASCII letters.
   bool load_hex(std::string_view hex_text, std::string* error);
@@ -40,8 +45,9 @@ class Font {
   std::size_t glyph_count() const;
 
  private:
-  std::vector<Glyph> one_byte_;         // 256 entries
-  std::vector<Glyph> two_byte_;         // indexed by (lead << 8 | trail) - 0x8100
+  std::vector<Glyph> one_byte_;  // 256 entries
+  std::vector<bool> has_one_byte_;
+  std::vector<Glyph> two_byte_;  // indexed by (lead << 8 | trail) - 0x8100
   std::vector<bool> has_two_byte_;
   Glyph replacement_narrow_, replacement_wide_;
   std::size_t count_ = 0;
