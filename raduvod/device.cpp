@@ -1,0 +1,254 @@
+// Start-up and shutdown of the device, and the functions that span the model, the front end and the
+// text outputs.
+#include "raduvod/device.h"
+
+#include <cstdio>
+
+#include "raduvod/frontends/headless/headless.h"
+#include "raduvod/host.h"
+#include "raduvod/png_capture.h"
+#include "raduvod/script.h"
+
+namespace raduvod {
+namespace {
+
+// The longest line of text output kept before it is written out anyway.
+constexpr std::size_t kConsoleLineLimit = 4096;
+
+std::optional<std::string> read_script(const std::string& path, std::string* error) {
+  if (path != "-") {
+    std::string reason;
+    auto text = host_read_file(path, &reason);
+    if (!text) *error = "RADUVOD_INPUT: cannot read the script " + path + ": " + reason;
+    return text;
+  }
+  // Standard input is the device's own: the host hands over no stream of its own.
+  std::string text;
+  char chunk[4096];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) text.append(chunk, got);
+  return text;
+}
+
+}  // namespace
+
+std::unique_ptr<Font> load_font(const std::string& path, std::string* error) {
+  std::string reason;
+  auto text = host_read_file(path, &reason);
+  if (!text) {
+    *error = "cannot read the font " + path + " (" + reason +
+             "): install the Debian package unifont, or set RADUVOD_FONT to a unifont .hex file";
+    return nullptr;
+  }
+  auto font = std::make_unique<Font>();
+  if (!font->load_hex(*text, &reason)) {
+    *error = "the font " + path + " is not usable: " + reason;
+    return nullptr;
+  }
+  return font;
+}
+
+Device::Device(const Settings& settings, std::unique_ptr<Font> font)
+    : settings_(settings),
+      font_(std::move(font)),
+      display_(font_.get()),
+      work_memory_(settings.work_memory),
+      frame_(std::make_unique<Frame>()) {
+  for (std::uint64_t n : settings.refused_requests) work_memory_.refuse_request(n);
+}
+
+Device::~Device() {
+  if (transcript_ != nullptr && !transcript_is_stdout_) host_fclose(transcript_);
+}
+
+std::unique_ptr<Device> Device::start(const Settings& settings, std::string* error) {
+  auto font = load_font(settings.font, error);
+  if (!font) return nullptr;
+  FrontendMaker make = [&](const FrontendContext& context) -> std::unique_ptr<Frontend> {
+    if (settings.video == Video::kHeadless) {
+      auto text = read_script(settings.input, error);
+      if (!text) return nullptr;
+      std::string name = settings.input == "-" ? "(standard input)" : settings.input;
+      auto events = parse_script(*text, name, error);
+      if (!events) return nullptr;
+      return std::make_unique<HeadlessFrontend>(context, name, std::move(*events));
+    }
+    std::string reason;
+    auto window = make_window_frontend(context, &reason);
+    if (window) return window;
+    if (settings.video == Video::kWindow) {
+      *error = "RADUVOD_VIDEO=window: " + reason;
+    } else {
+      *error = "no window can be opened: " + reason +
+               ". To run without a window, set RADUVOD_VIDEO=headless and RADUVOD_INPUT to a script of input "
+               "events (a file, or - for standard input)";
+    }
+    return nullptr;
+  };
+  return start_with(settings, std::move(font), make, error);
+}
+
+std::unique_ptr<Device> Device::start_with(const Settings& settings, std::unique_ptr<Font> font,
+                                           const FrontendMaker& make_frontend, std::string* error) {
+  std::unique_ptr<Device> device(new Device(settings, std::move(font)));
+  Device* self = device.get();
+  if (settings.transcript == "-") {
+    device->transcript_ = stdout;
+    device->transcript_is_stdout_ = true;
+  } else if (!settings.transcript.empty()) {
+    device->transcript_ = host_fopen(settings.transcript, "ab");
+    if (device->transcript_ == nullptr) {
+      *error = "RADUVOD_TRANSCRIPT: cannot open " + settings.transcript + " to append to it";
+      return nullptr;
+    }
+  }
+  FrontendContext context;
+  context.compose = [self]() -> const Frame& { return self->compose(); };
+  context.capture = [self](const std::string& path, std::string* why) {
+    return self->write_capture(path, why);
+  };
+  context.input_ended = [self](const std::string& why) { self->input_ended(why); };
+  context.scale = settings.scale;
+  device->frontend_ = make_frontend(context);
+  if (!device->frontend_) return nullptr;
+  return device;
+}
+
+std::int32_t Device::finish() {
+  if (finished_) return 0;
+  finished_ = true;
+  std::int32_t result = 0;
+  flush_console();
+  if (!settings_.capture.empty()) {
+    std::string error;
+    if (!write_capture(settings_.capture, &error)) {
+      std::fprintf(stderr, "raduvod: RADUVOD_CAPTURE: cannot write %s: %s\n", settings_.capture.c_str(),
+                   error.c_str());
+      result = -1;
+    }
+  }
+  if (work_memory_.blocks_out() > 0) {
+    std::fprintf(stderr, "raduvod: %zu block(s) of work memory (%llu bytes) were not given back\n",
+                 work_memory_.blocks_out(), static_cast<unsigned long long>(work_memory_.bytes_out()));
+  }
+  if (transcript_ != nullptr) {
+    if (transcript_is_stdout_) {
+      std::fflush(stdout);
+    } else {
+      host_fclose(transcript_);
+    }
+    transcript_ = nullptr;
+  }
+  std::fflush(stdout);
+  return result;
+}
+
+void Device::input_ended(const std::string& why) {
+  std::fprintf(stderr, "raduvod: %s\n", why.c_str());
+  finish();
+  host_exit(2);
+}
+
+const Frame& Device::compose() {
+  display_.compose(*frame_);
+  return *frame_;
+}
+
+bool Device::write_capture(const std::string& path, std::string* error) {
+  std::string png;
+  if (!encode_png(compose(), &png, error)) return false;
+  return host_write_file(path, png, "wb", error);
+}
+
+void Device::present_if_changed() {
+  if (!frontend_->shows_frames() || display_.generation() == presented_generation_) return;
+  presented_generation_ = display_.generation();
+  frontend_->present(compose());
+}
+
+MouseReport Device::mouse() {
+  auto report = frontend_->poll_mouse(0);
+  if (!report) {
+    present_if_changed();
+    report = frontend_->poll_mouse(kFrameMs);
+  }
+  if (!report) return MouseReport{last_mouse_.x_px, last_mouse_.y_px, 0};
+  last_mouse_ = *report;
+  return *report;
+}
+
+void Device::transcript_line(const std::string& utf8) {
+  if (transcript_ == nullptr) return;
+  std::string line = utf8 + "\n";
+  if (transcript_is_stdout_) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+  } else {
+    host_fwrite(transcript_, line);
+  }
+}
+
+std::int32_t Device::text(std::int32_t column, std::int32_t row, const char* sjis) {
+  if (sjis == nullptr) return -1;
+  transcript_line("text " + std::to_string(column) + " " + std::to_string(row) + " " + sjis_to_utf8(sjis));
+  // Cells beyond these bounds cannot reach the display; leave them out before any pixel arithmetic.
+  constexpr std::int32_t kFarLeft = -(1 << 24);
+  if (row < -1 || row > kDisplayHeight / kRowPitch + 1 || column < kFarLeft ||
+      column > kDisplayWidth / kCellWidth) {
+    return 0;
+  }
+  display_.text(column, row, sjis);
+  return 0;
+}
+
+std::int32_t Device::button(std::int32_t x, std::int32_t y, const char* label, std::int32_t state) {
+  if (state < 0 || state > 2) return -1;
+  if (label == nullptr) label = "";
+  display_.button(x, y, label, state);
+  if (state == 1) {
+    transcript_line("button " + std::to_string(x) + " " + std::to_string(y) + " " + sjis_to_utf8(label));
+  }
+  return 0;
+}
+
+std::int32_t Device::message_box(std::int32_t x, std::int32_t y, const char* title, const char* message) {
+  if (title == nullptr) title = "";
+  if (message == nullptr) message = "";
+  SavedArea under = display_.save(display_.msgbox_rect(x, y, title, message));
+  display_.msgbox(x, y, title, message);
+  std::string where = std::to_string(x) + " " + std::to_string(y) + " ";
+  transcript_line("msgbox " + where + sjis_to_utf8(title));
+  transcript_line("msgbox " + where + sjis_to_utf8(message));
+  for (;;) {
+    MouseReport report = mouse();
+    if (report.x_px != display_.cursor_x() || report.y_px != display_.cursor_y()) {
+      display_.cursor_move(report.x_px, report.y_px);
+    }
+    if (report.code == 1 || report.code == 2) break;
+  }
+  display_.restore(under);
+  return 0;
+}
+
+void Device::put_char(std::uint8_t byte) {
+  if (byte == '\n') {
+    write_console_line();
+    return;
+  }
+  if (byte == '\r' || byte == 0) return;
+  console_line_.push_back(static_cast<char>(byte));
+  if (console_line_.size() >= kConsoleLineLimit) write_console_line();
+}
+
+void Device::flush_console() {
+  if (!console_line_.empty()) write_console_line();
+}
+
+void Device::write_console_line() {
+  std::string line = sjis_to_utf8(console_line_.c_str()) + "\n";
+  console_line_.clear();
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace raduvod

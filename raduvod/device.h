@@ -1,0 +1,96 @@
+// The device: everything that lives between DLL_InitSystem and DLL_FinishSystem. It owns the display
+// model, the font, the settings record, work memory, the text outputs and the front end; the dispatcher
+// turns numbered functions into calls of its methods.
+#ifndef RADUVOD_DEVICE_H
+#define RADUVOD_DEVICE_H
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "raduvod/core/display.h"
+#include "raduvod/core/font.h"
+#include "raduvod/frontends/frontend.h"
+#include "raduvod/settings.h"
+#include "raduvod/workarea.h"
+#include "raduvod/workmem.h"
+
+namespace raduvod {
+
+inline constexpr std::int32_t kSystemVersion = 0x20016;
+inline constexpr std::int32_t kMemoryWidth = 512;
+inline constexpr std::int32_t kMemoryHeight = 480;
+// How long a mouse poll waits for input when nothing is waiting: about one frame.
+inline constexpr int kFrameMs = 16;
+
+class Device {
+ public:
+  // Starts the device from its settings: loads the font and starts the front end. On failure answers
+  // null with the reason in *error (the entries make that fatal).
+  static std::unique_ptr<Device> start(const Settings& settings, std::string* error);
+  // Starts a device around a front end of the caller's (tests); the front end is made from the context
+  // the device gives it. No font: text shows replacement boxes.
+  using FrontendMaker = std::function<std::unique_ptr<Frontend>(const FrontendContext&)>;
+  static std::unique_ptr<Device> start_with(const Settings& settings, std::unique_ptr<Font> font,
+                                            const FrontendMaker& make_frontend, std::string* error);
+  ~Device();
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  // Writes the final capture, flushes the text outputs and says what work memory was not given back.
+  // Answers 0, or -1 when the final capture could not be written.
+  std::int32_t finish();
+
+  bool japanese() const { return settings_.japanese; }
+  Display& display() { return display_; }
+  WorkArea& work_area() { return work_area_; }
+  WorkMemory& work_memory() { return work_memory_; }
+  Frontend& frontend() { return *frontend_; }
+
+  // Drawing and widgets that also go to the transcript.
+  std::int32_t text(std::int32_t column, std::int32_t row, const char* sjis);
+  std::int32_t button(std::int32_t x, std::int32_t y, const char* label, std::int32_t state);
+  // The modal message box: shown in the interface plane until either key is pressed, then put back.
+  std::int32_t message_box(std::int32_t x, std::int32_t y, const char* title, const char* message);
+
+  // One character of the system's text output; whole lines go to standard output as UTF-8.
+  void put_char(std::uint8_t byte);
+
+  // One report of function 1006; presents the frame and waits about a frame when nothing is waiting.
+  MouseReport mouse();
+
+  // The composed picture as the user sees it now.
+  const Frame& compose();
+  bool write_capture(const std::string& path, std::string* error);
+
+ private:
+  explicit Device(const Settings& settings, std::unique_ptr<Font> font);
+  void transcript_line(const std::string& utf8);
+  void flush_console();
+  void write_console_line();
+  void present_if_changed();
+  [[noreturn]] void input_ended(const std::string& why);
+
+  Settings settings_;
+  std::unique_ptr<Font> font_;
+  Display display_;
+  WorkArea work_area_;
+  WorkMemory work_memory_;
+  std::unique_ptr<Frontend> frontend_;
+  std::unique_ptr<Frame> frame_;
+  std::uint64_t presented_generation_ = ~std::uint64_t{0};
+  std::FILE* transcript_ = nullptr;
+  bool transcript_is_stdout_ = false;
+  std::string console_line_;
+  MouseReport last_mouse_{kDisplayWidth / 2 - 1, kDisplayHeight / 2 - 1, 0};
+  bool finished_ = false;
+};
+
+// Loads the font named by the settings through the host's files; null with a message naming the file
+// (and the package that provides it) when it cannot be read.
+std::unique_ptr<Font> load_font(const std::string& path, std::string* error);
+
+}  // namespace raduvod
+
+#endif

@@ -1,0 +1,66 @@
+// What a front end does for the device: it brings input in, takes composed frames out and keeps the tick
+// counter. The device model knows nothing of windows or scripts; a front end knows nothing of the
+// numbered functions. Positions here are device pixels: a front end maps its own (window) pixels to
+// them and clamps to the display before it reports.
+#ifndef RADUVOD_FRONTENDS_FRONTEND_H
+#define RADUVOD_FRONTENDS_FRONTEND_H
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "raduvod/core/display.h"
+
+namespace raduvod {
+
+// One report of function 1006: where the mouse is and what key was newly pressed (0 none, 1 first key,
+// 2 second key). A press is reported once.
+struct MouseReport {
+  std::int32_t x_px = 0;
+  std::int32_t y_px = 0;
+  std::int32_t code = 0;
+};
+
+// Typed input for the prompt dialog: a text, or one named key (the names of the script's `key` lines).
+struct KeyInput {
+  std::string text;
+  std::string key;
+};
+
+// What the device gives a front end when it starts it.
+struct FrontendContext {
+  // The picture as the user sees it now (planes through the palette, the cursor on top).
+  std::function<const Frame&()> compose;
+  // Writes a capture; false with a reason.
+  std::function<bool(const std::string& path, std::string* error)> capture;
+  // Ends the process when the input ran out: the device writes what it must and says why.
+  std::function<void(const std::string& why)> input_ended;
+  int scale = 0;  // window scale, 0 for the largest that fits
+};
+
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+
+  // The next mouse report. When none is waiting, waits up to timeout_ms for input and answers nullopt
+  // when none came; a front end that never waits (the script) always answers.
+  virtual std::optional<MouseReport> poll_mouse(int timeout_ms) = 0;
+  // The next typed input for a dialog; nullopt when none is waiting after timeout_ms.
+  virtual std::optional<KeyInput> poll_keys(int timeout_ms) = 0;
+  // Shows a frame; called when the picture may have changed.
+  virtual void present(const Frame& frame) = 0;
+  // False for a front end that shows no frames, so that the device does not compose them for nothing.
+  virtual bool shows_frames() const { return true; }
+  // The tick counter of function 807: about 1228.8 ticks a second.
+  virtual std::uint32_t ticks() = 0;
+};
+
+// The window front end, or null with the reason in *error when no window can be opened (not built, or no
+// display to open it on).
+std::unique_ptr<Frontend> make_window_frontend(const FrontendContext& context, std::string* error);
+
+}  // namespace raduvod
+
+#endif

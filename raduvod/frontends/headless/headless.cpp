@@ -1,0 +1,78 @@
+// Replay of a script of input events.
+#include "raduvod/frontends/headless/headless.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace raduvod {
+
+HeadlessFrontend::HeadlessFrontend(FrontendContext context, std::string script_name,
+                                   std::vector<ScriptEvent> events)
+    : context_(std::move(context)), name_(std::move(script_name)), events_(std::move(events)) {}
+
+void HeadlessFrontend::run_captures() {
+  while (next_ < events_.size() && events_[next_].kind == ScriptEvent::Kind::kCapture) {
+    const ScriptEvent& e = events_[next_++];
+    last_line_ = e.line;
+    std::string error;
+    if (!context_.capture(e.text, &error)) {
+      context_.input_ended(name_ + ":" + std::to_string(e.line) + ": cannot write the capture " + e.text +
+                           ": " + error);
+    }
+  }
+}
+
+void HeadlessFrontend::end_of_script() {
+  std::string where = last_line_ > 0 ? " after line " + std::to_string(last_line_) : "";
+  context_.input_ended(name_ + ": the script ended before the program did (its last event was used" + where +
+                       "); add input events or end the program in the script");
+  std::abort();  // input_ended does not come back
+}
+
+std::optional<MouseReport> HeadlessFrontend::poll_mouse(int) {
+  for (;;) {
+    if (idle_left_ > 0) {
+      --idle_left_;
+      ticks_ += kTickStep;
+      return MouseReport{position_.x_px, position_.y_px, 0};
+    }
+    run_captures();
+    if (next_ >= events_.size()) end_of_script();
+    const ScriptEvent& e = events_[next_++];
+    last_line_ = e.line;
+    switch (e.kind) {
+      case ScriptEvent::Kind::kMove:
+      case ScriptEvent::Kind::kPress:
+        position_.x_px = std::clamp<std::int32_t>(e.x, 0, kDisplayWidth - 1);
+        position_.y_px = std::clamp<std::int32_t>(e.y, 0, kDisplayHeight - 1);
+        ticks_ += kTickStep;
+        return MouseReport{position_.x_px, position_.y_px, e.kind == ScriptEvent::Kind::kPress ? e.key : 0};
+      case ScriptEvent::Kind::kIdle:
+        idle_left_ = e.count;
+        break;
+      case ScriptEvent::Kind::kType:
+      case ScriptEvent::Kind::kKey:
+      case ScriptEvent::Kind::kCapture:
+        break;  // typed input belongs to a dialog; a mouse poll passes over it
+    }
+  }
+}
+
+std::optional<KeyInput> HeadlessFrontend::poll_keys(int) {
+  run_captures();
+  if (idle_left_ > 0 || next_ >= events_.size()) return std::nullopt;
+  const ScriptEvent& e = events_[next_];
+  if (e.kind == ScriptEvent::Kind::kType) {
+    ++next_;
+    last_line_ = e.line;
+    return KeyInput{e.text, {}};
+  }
+  if (e.kind == ScriptEvent::Kind::kKey) {
+    ++next_;
+    last_line_ = e.line;
+    return KeyInput{{}, e.text};
+  }
+  return std::nullopt;
+}
+
+}  // namespace raduvod

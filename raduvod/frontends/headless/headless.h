@@ -1,0 +1,44 @@
+// The headless front end: input from a script of events, frames only as PNG captures, and a virtual
+// clock, so that a script replays the same way on every machine. It never waits.
+#ifndef RADUVOD_FRONTENDS_HEADLESS_HEADLESS_H
+#define RADUVOD_FRONTENDS_HEADLESS_HEADLESS_H
+
+#include <cstddef>
+#include <vector>
+
+#include "raduvod/frontends/frontend.h"
+#include "raduvod/script.h"
+
+namespace raduvod {
+
+class HeadlessFrontend final : public Frontend {
+ public:
+  // Ticks per mouse report.
+  static constexpr std::uint32_t kTickStep = 20;
+
+  HeadlessFrontend(FrontendContext context, std::string script_name, std::vector<ScriptEvent> events);
+
+  std::optional<MouseReport> poll_mouse(int timeout_ms) override;
+  std::optional<KeyInput> poll_keys(int timeout_ms) override;
+  void present(const Frame&) override {}
+  bool shows_frames() const override { return false; }
+  std::uint32_t ticks() override { return ticks_; }
+
+ private:
+  // Runs the capture lines that come next; the next event is then input or the end.
+  void run_captures();
+  [[noreturn]] void end_of_script();
+
+  FrontendContext context_;
+  std::string name_;
+  std::vector<ScriptEvent> events_;
+  std::size_t next_ = 0;
+  std::int64_t idle_left_ = 0;
+  int last_line_ = 0;
+  MouseReport position_{kDisplayWidth / 2 - 1, kDisplayHeight / 2 - 1, 0};
+  std::uint32_t ticks_ = 0;
+};
+
+}  // namespace raduvod
+
+#endif

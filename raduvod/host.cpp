@@ -1,0 +1,89 @@
+// The device's road to the program's runtime: environment, files and exit through the registered routines.
+#include "raduvod/host.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace raduvod {
+
+HostRoutines& host() {
+  static HostRoutines routines;
+  return routines;
+}
+
+std::optional<std::string> host_getenv(const char* name) {
+  auto* fn = host().getenv_fn ? host().getenv_fn : &std::getenv;
+  const char* value = fn(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+std::FILE* host_fopen(const std::string& path, const char* mode) {
+  auto* fn = host().fopen_fn ? host().fopen_fn : &std::fopen;
+  return fn(path.c_str(), mode);
+}
+
+bool host_fwrite(std::FILE* file, std::string_view bytes) {
+  if (bytes.empty()) return true;
+  auto* fn = host().fwrite_fn ? host().fwrite_fn : &std::fwrite;
+  return fn(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
+void host_fclose(std::FILE* file) {
+  auto* fn = host().fclose_fn ? host().fclose_fn : &std::fclose;
+  fn(file);
+}
+
+std::optional<std::string> host_read_file(const std::string& path, std::string* error) {
+  errno = 0;
+  std::FILE* file = host_fopen(path, "rb");
+  if (file == nullptr) {
+    *error = errno != 0 ? std::strerror(errno) : "cannot open";
+    return std::nullopt;
+  }
+  auto* read = host().fread_fn ? host().fread_fn : &std::fread;
+  std::string text;
+  char chunk[65536];
+  for (;;) {
+    std::size_t got = read(chunk, 1, sizeof chunk, file);
+    text.append(chunk, got);
+    if (got < sizeof chunk) break;
+  }
+  // A short read is either the end of the file or an error; the host's ferror is not registered, so a
+  // directory (which opens but reads nothing) is caught by its empty text at the caller.
+  host_fclose(file);
+  return text;
+}
+
+bool host_write_file(const std::string& path, std::string_view bytes, const char* mode, std::string* error) {
+  errno = 0;
+  std::FILE* file = host_fopen(path, mode);
+  if (file == nullptr) {
+    *error = errno != 0 ? std::strerror(errno) : "cannot open";
+    return false;
+  }
+  errno = 0;
+  bool written = host_fwrite(file, bytes);
+  if (!written) *error = errno != 0 ? std::strerror(errno) : "write failed";
+  auto* close = host().fclose_fn ? host().fclose_fn : &std::fclose;
+  if (close(file) != 0 && written) {
+    *error = errno != 0 ? std::strerror(errno) : "close failed";
+    written = false;
+  }
+  return written;
+}
+
+void host_exit(int status) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  if (host().exit_fn != nullptr) host().exit_fn(status);
+  std::exit(status);
+}
+
+void fatal(const std::string& message, int status) {
+  std::fprintf(stderr, "raduvod: %s\n", message.c_str());
+  host_exit(status);
+}
+
+}  // namespace raduvod

@@ -1,0 +1,52 @@
+// The host routines that start-up registers with DLL_Initialize2, and the device's use of them: its
+// environment, its files and its fatal exit all go through the program's own runtime. A routine that was
+// not registered falls back to the device's C library.
+#ifndef RADUVOD_HOST_H
+#define RADUVOD_HOST_H
+
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace raduvod {
+
+struct HostRoutines {
+  void* (*malloc_fn)(std::size_t) = nullptr;
+  void* (*realloc_fn)(void*, std::size_t) = nullptr;
+  void (*free_fn)(void*) = nullptr;
+  std::FILE* (*fopen_fn)(const char*, const char*) = nullptr;
+  int (*fclose_fn)(std::FILE*) = nullptr;
+  char* (*getenv_fn)(const char*) = nullptr;
+  void (*exit_fn)(int) = nullptr;
+  std::size_t (*fwrite_fn)(const void*, std::size_t, std::size_t, std::FILE*) = nullptr;
+  std::size_t (*fread_fn)(void*, std::size_t, std::size_t, std::FILE*) = nullptr;
+  int (*fseek_fn)(std::FILE*, long, int) = nullptr;
+  long (*ftell_fn)(std::FILE*) = nullptr;
+};
+
+// The routines as registered so far; both registrations of DLL_Initialize2 land here.
+HostRoutines& host();
+
+// The environment variable through the registered getenv; nullopt when it is not set.
+std::optional<std::string> host_getenv(const char* name);
+
+// Reads a whole file; nullopt (and a reason in *error) when it cannot be opened or read.
+std::optional<std::string> host_read_file(const std::string& path, std::string* error);
+// Writes (mode "wb") or appends ("ab") bytes to a file; false with a reason in *error.
+bool host_write_file(const std::string& path, std::string_view bytes, const char* mode, std::string* error);
+
+// Opens, writes to and closes a file through the host, for the transcript that stays open all session.
+std::FILE* host_fopen(const std::string& path, const char* mode);
+bool host_fwrite(std::FILE* file, std::string_view bytes);
+void host_fclose(std::FILE* file);
+
+// Says what went wrong on standard error and ends the process through the registered exit.
+[[noreturn]] void fatal(const std::string& message, int status = 1);
+// The same exit without a message, after the caller has said what it had to say.
+[[noreturn]] void host_exit(int status);
+
+}  // namespace raduvod
+
+#endif

@@ -1,0 +1,160 @@
+// The script parser.
+#include "raduvod/script.h"
+
+#include <strings.h>
+
+#include <array>
+#include <charconv>
+
+namespace raduvod {
+namespace {
+
+constexpr std::array<const char*, 12> kKeyNames = {"Enter", "Escape", "Backspace", "Tab",  "Delete", "Left",
+                                                   "Right", "Up",     "Down",      "Home", "End",    "Space"};
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::vector<std::string_view> split_words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && is_blank(line[i])) ++i;
+    if (i >= line.size() || line[i] == '#') break;
+    std::size_t start = i;
+    while (i < line.size() && !is_blank(line[i])) ++i;
+    words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+bool parse_int(std::string_view word, std::int64_t lo, std::int64_t hi, std::int64_t* out) {
+  if (word.empty()) return false;
+  std::size_t skip = word[0] == '+' ? 1 : 0;
+  const char* first = word.data() + skip;
+  const char* last = word.data() + word.size();
+  if (first == last) return false;
+  std::int64_t value = 0;
+  auto [ptr, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || ptr != last || value < lo || value > hi) return false;
+  *out = value;
+  return true;
+}
+
+constexpr std::int64_t kInt32Min = INT32_MIN, kInt32Max = INT32_MAX;
+
+// What each event expects, as the messages name it.
+const char* expected_form(std::string_view verb) {
+  if (verb == "move") return "move X Y";
+  if (verb == "press") return "press 1 X Y or press 2 X Y";
+  if (verb == "idle") return "idle N with N from 0 to 2147483647";
+  if (verb == "type") return "type TEXT";
+  if (verb == "key")
+    return "key NAME with NAME one of Enter, Escape, Backspace, Tab, Delete, Left, Right, Up, "
+           "Down, Home, End, Space";
+  if (verb == "capture") return "capture FILE.png";
+  return nullptr;
+}
+
+bool ends_with_png(std::string_view name) {
+  return name.size() > 4 && strncasecmp(name.data() + name.size() - 4, ".png", 4) == 0;
+}
+
+// One line that is not blank or a comment; false when it is malformed.
+bool parse_line(std::string_view line, std::vector<std::string_view>& words, ScriptEvent* event) {
+  std::string_view verb = words[0];
+  std::int64_t a = 0, b = 0, c = 0;
+  if (verb == "move") {
+    if (words.size() != 3 || !parse_int(words[1], kInt32Min, kInt32Max, &a) ||
+        !parse_int(words[2], kInt32Min, kInt32Max, &b)) {
+      return false;
+    }
+    event->kind = ScriptEvent::Kind::kMove;
+    event->x = static_cast<std::int32_t>(a);
+    event->y = static_cast<std::int32_t>(b);
+    return true;
+  }
+  if (verb == "press") {
+    if (words.size() != 4 || !parse_int(words[1], 1, 2, &c) ||
+        !parse_int(words[2], kInt32Min, kInt32Max, &a) || !parse_int(words[3], kInt32Min, kInt32Max, &b)) {
+      return false;
+    }
+    event->kind = ScriptEvent::Kind::kPress;
+    event->key = static_cast<std::int32_t>(c);
+    event->x = static_cast<std::int32_t>(a);
+    event->y = static_cast<std::int32_t>(b);
+    return true;
+  }
+  if (verb == "idle") {
+    if (words.size() != 2 || !parse_int(words[1], 0, kInt32Max, &a)) return false;
+    event->kind = ScriptEvent::Kind::kIdle;
+    event->count = a;
+    return true;
+  }
+  if (verb == "type") {
+    // The text is the rest of the line after one blank, '#' and further blanks included; a carriage
+    // return of a DOS line end is not part of it.
+    std::size_t start = line.find("type") + 4;
+    if (start >= line.size() || !is_blank(line[start])) return false;
+    std::string_view text = line.substr(start + 1);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (text.empty()) return false;
+    event->kind = ScriptEvent::Kind::kType;
+    event->text = std::string(text);
+    return true;
+  }
+  if (verb == "key") {
+    if (words.size() != 2) return false;
+    for (const char* name : kKeyNames) {
+      if (words[1].size() == std::char_traits<char>::length(name) &&
+          strncasecmp(words[1].data(), name, words[1].size()) == 0) {
+        event->kind = ScriptEvent::Kind::kKey;
+        event->text = name;
+        return true;
+      }
+    }
+    return false;
+  }
+  if (verb == "capture") {
+    if (words.size() != 2 || !ends_with_png(words[1])) return false;
+    event->kind = ScriptEvent::Kind::kCapture;
+    event->text = std::string(words[1]);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptEvent>> parse_script(std::string_view text, const std::string& name,
+                                                     std::string* error) {
+  std::vector<ScriptEvent> events;
+  int number = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++number;
+    if (line.find('\0') != std::string_view::npos) {
+      *error = name + ":" + std::to_string(number) + ": expected a line of text, found a NUL byte";
+      return std::nullopt;
+    }
+    auto words = split_words(line);
+    if (words.empty()) continue;
+    ScriptEvent event{};
+    event.line = number;
+    if (!parse_line(line, words, &event)) {
+      const char* form = expected_form(words[0]);
+      *error = name + ":" + std::to_string(number) + ": expected " +
+               (form ? std::string(form)
+                     : "an event (move, press, idle, type, key or capture), found \"" +
+                           std::string(words[0]) + "\"");
+      return std::nullopt;
+    }
+    events.push_back(std::move(event));
+  }
+  return events;
+}
+
+}  // namespace raduvod

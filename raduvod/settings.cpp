@@ -1,0 +1,153 @@
+// Parsing and checking of the RADUVOD_* environment.
+#include "raduvod/settings.h"
+
+#include <charconv>
+#include <limits>
+
+namespace raduvod {
+namespace {
+
+bool parse_unsigned(const std::string& text, std::uint64_t* out) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, *out);
+  return ec == std::errc() && ptr == end;
+}
+
+// A byte count: digits, optionally followed by K, M or G (binary multiples).
+bool parse_bytes(const std::string& text, std::uint64_t* out) {
+  std::string digits = text;
+  std::uint64_t unit = 1;
+  if (!digits.empty()) {
+    switch (digits.back()) {
+      case 'K':
+      case 'k':
+        unit = 1u << 10;
+        break;
+      case 'M':
+      case 'm':
+        unit = 1u << 20;
+        break;
+      case 'G':
+      case 'g':
+        unit = 1u << 30;
+        break;
+      default:
+        break;
+    }
+    if (unit != 1) digits.pop_back();
+  }
+  std::uint64_t n = 0;
+  if (!parse_unsigned(digits, &n)) return false;
+  if (n > std::numeric_limits<std::uint64_t>::max() / unit) return false;
+  *out = n * unit;
+  return true;
+}
+
+std::string bad(const char* name, const std::string& value, const std::string& expected) {
+  return std::string(name) + "=\"" + value + "\" is not valid: expected " + expected;
+}
+
+bool starts_with_ja(const std::string& locale) {
+  return locale.size() >= 2 && locale.compare(0, 2, "ja") == 0;
+}
+
+}  // namespace
+
+// The largest work memory the device hands out: blocks are addressed by int32 sizes, and a pool beyond
+// 64 GiB is surely a typing error.
+inline constexpr std::uint64_t kMaxWorkMemory = std::uint64_t{64} << 30;
+
+std::optional<Settings> read_settings(const Getenv& getenv, std::string* error) {
+  Settings s;
+  auto file_setting = [&](const char* name, std::string* out) {
+    if (auto v = getenv(name)) {
+      if (v->empty()) {
+        *error = bad(name, *v, "a file name");
+        return false;
+      }
+      *out = *v;
+    }
+    return true;
+  };
+
+  if (auto v = getenv("RADUVOD_VIDEO")) {
+    if (*v == "window") {
+      s.video = Video::kWindow;
+    } else if (*v == "headless") {
+      s.video = Video::kHeadless;
+    } else {
+      *error = bad("RADUVOD_VIDEO", *v, "window or headless");
+      return std::nullopt;
+    }
+  }
+  if (!file_setting("RADUVOD_INPUT", &s.input) || !file_setting("RADUVOD_CAPTURE", &s.capture) ||
+      !file_setting("RADUVOD_RECORD", &s.record) || !file_setting("RADUVOD_TRANSCRIPT", &s.transcript) ||
+      !file_setting("RADUVOD_FONT", &s.font)) {
+    return std::nullopt;
+  }
+  if (s.video == Video::kHeadless && s.input.empty()) {
+    *error =
+        "RADUVOD_VIDEO=headless needs a script of input events: set RADUVOD_INPUT to a file, or - for "
+        "standard input";
+    return std::nullopt;
+  }
+
+  if (auto v = getenv("RADUVOD_LANG")) {
+    if (*v == "en") {
+      s.japanese = false;
+    } else if (*v == "ja") {
+      s.japanese = true;
+    } else {
+      *error = bad("RADUVOD_LANG", *v, "en or ja");
+      return std::nullopt;
+    }
+  } else {
+    // The first locale variable that is set and not empty decides, as in the C library.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+      auto locale = getenv(name);
+      if (locale && !locale->empty()) {
+        s.japanese = starts_with_ja(*locale);
+        break;
+      }
+    }
+  }
+
+  if (auto v = getenv("RADUVOD_SCALE")) {
+    std::uint64_t n = 0;
+    if (!parse_unsigned(*v, &n) || n < 1 || n > 16) {
+      *error = bad("RADUVOD_SCALE", *v, "a whole number from 1 to 16");
+      return std::nullopt;
+    }
+    s.scale = static_cast<int>(n);
+  }
+
+  if (auto v = getenv("RADUVOD_WORKMEM")) {
+    std::uint64_t n = 0;
+    if (!parse_bytes(*v, &n) || n > kMaxWorkMemory) {
+      *error = bad("RADUVOD_WORKMEM", *v, "a number of bytes up to 64G, optionally with K, M or G");
+      return std::nullopt;
+    }
+    s.work_memory = n;
+  }
+
+  if (auto v = getenv("RADUVOD_WORKMEM_FAIL")) {
+    // Comma-separated ordinals (1 is the first request) of the work-memory requests to refuse.
+    std::size_t start = 0;
+    for (;;) {
+      std::size_t comma = v->find(',', start);
+      std::string item = v->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      std::uint64_t n = 0;
+      if (!parse_unsigned(item, &n) || n == 0) {
+        *error = bad("RADUVOD_WORKMEM_FAIL", *v, "request numbers from 1 on, separated by commas");
+        return std::nullopt;
+      }
+      s.refused_requests.push_back(n);
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+  }
+  return s;
+}
+
+}  // namespace raduvod

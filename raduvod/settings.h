@@ -1,0 +1,39 @@
+// The device's settings, read from the environment at start-up. Every value is checked here: a bad one
+// stops start-up with a message that names the variable and the value, never a silent default.
+#ifndef RADUVOD_SETTINGS_H
+#define RADUVOD_SETTINGS_H
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace raduvod {
+
+enum class Video { kDefault, kWindow, kHeadless };
+
+inline constexpr std::uint64_t kDefaultWorkMemory = 16u << 20;
+inline constexpr const char* kDefaultFont = "/usr/share/unifont/unifont_jp.hex";
+
+struct Settings {
+  Video video = Video::kDefault;
+  std::string input;       // RADUVOD_INPUT: script file, "-" for standard input, empty when unset
+  std::string capture;     // RADUVOD_CAPTURE: final frame as PNG, empty when unset
+  std::string record;      // RADUVOD_RECORD: the session's input as a script, empty when unset
+  std::string transcript;  // RADUVOD_TRANSCRIPT: file appended to, "-" for standard output
+  bool japanese = false;   // RADUVOD_LANG, else the locale
+  int scale = 0;           // RADUVOD_SCALE: 0 lets the window choose
+  std::uint64_t work_memory = kDefaultWorkMemory;  // RADUVOD_WORKMEM
+  std::vector<std::uint64_t> refused_requests;     // RADUVOD_WORKMEM_FAIL: ordinals of refused 320 calls
+  std::string font = kDefaultFont;                 // RADUVOD_FONT
+};
+
+using Getenv = std::function<std::optional<std::string>(const char*)>;
+
+// Reads every setting; nullopt with a message in *error for the first bad value.
+std::optional<Settings> read_settings(const Getenv& getenv, std::string* error);
+
+}  // namespace raduvod
+
+#endif

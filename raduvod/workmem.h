@@ -1,0 +1,46 @@
+// Work memory: a bounded pool that hands out blocks, counts what is out, and can be told to refuse
+// chosen requests so that every failure path of a caller can be reached.
+#ifndef RADUVOD_WORKMEM_H
+#define RADUVOD_WORKMEM_H
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace raduvod {
+
+class WorkMemory {
+ public:
+  explicit WorkMemory(std::uint64_t capacity) : capacity_(capacity) {}
+
+  // A block of at least `bytes` bytes, aligned for any type; null when the request is refused: a negative
+  // size, more than is free, or a request chosen with refuse_request.
+  void* allocate(std::int64_t bytes);
+  // Gives a block back; false (and nothing changes) for an address that is not a block handed out.
+  bool release(void* block);
+
+  // Makes request number n (1 is the first allocate call of the pool's life) answer null.
+  void refuse_request(std::uint64_t n) { refused_.insert(n); }
+
+  std::uint64_t capacity() const { return capacity_; }
+  std::uint64_t bytes_out() const { return bytes_out_; }
+  std::size_t blocks_out() const { return blocks_.size(); }
+  std::uint64_t requests() const { return requests_; }
+
+ private:
+  struct Block {
+    std::unique_ptr<std::max_align_t[]> storage;
+    std::uint64_t charged;
+  };
+  std::uint64_t capacity_;
+  std::uint64_t bytes_out_ = 0;
+  std::uint64_t requests_ = 0;
+  std::set<std::uint64_t> refused_;
+  std::map<void*, Block> blocks_;
+};
+
+}  // namespace raduvod
+
+#endif

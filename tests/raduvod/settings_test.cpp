@@ -1,0 +1,138 @@
+// The RADUVOD_* settings: good values are taken, every bad one is refused with its variable and value.
+#include "raduvod/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using raduvod::read_settings;
+using raduvod::Settings;
+
+struct Env {
+  std::map<std::string, std::string> vars;
+  raduvod::Getenv getenv() const {
+    return [this](const char* name) -> std::optional<std::string> {
+      auto it = vars.find(name);
+      if (it == vars.end()) return std::nullopt;
+      return it->second;
+    };
+  }
+};
+
+// ---- defaults and accepted values ----
+
+TEST(Settings, DefaultsWhenNothingIsSet) {
+  Env env;
+  std::string error;
+  auto s = read_settings(env.getenv(), &error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->video, raduvod::Video::kDefault);
+  EXPECT_EQ(s->work_memory, 16u << 20);
+  EXPECT_FALSE(s->japanese);
+  EXPECT_EQ(s->font, "/usr/share/unifont/unifont_jp.hex");
+  EXPECT_TRUE(s->capture.empty() && s->transcript.empty() && s->refused_requests.empty());
+}
+
+TEST(Settings, AcceptedValues) {
+  Env env{{{"RADUVOD_VIDEO", "headless"},
+           {"RADUVOD_INPUT", "-"},
+           {"RADUVOD_CAPTURE", "out.png"},
+           {"RADUVOD_TRANSCRIPT", "-"},
+           {"RADUVOD_LANG", "ja"},
+           {"RADUVOD_SCALE", "3"},
+           {"RADUVOD_WORKMEM", "64K"},
+           {"RADUVOD_WORKMEM_FAIL", "2,5"},
+           {"RADUVOD_FONT", "/tmp/f.hex"}}};
+  std::string error;
+  auto s = read_settings(env.getenv(), &error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->video, raduvod::Video::kHeadless);
+  EXPECT_EQ(s->input, "-");
+  EXPECT_EQ(s->capture, "out.png");
+  EXPECT_TRUE(s->japanese);
+  EXPECT_EQ(s->scale, 3);
+  EXPECT_EQ(s->work_memory, 65536u);
+  EXPECT_EQ(s->refused_requests, (std::vector<std::uint64_t>{2, 5}));
+  EXPECT_EQ(s->font, "/tmp/f.hex");
+}
+
+TEST(Settings, WorkMemoryZeroRefusesEverythingButIsValid) {
+  Env env{{{"RADUVOD_WORKMEM", "0"}}};
+  std::string error;
+  auto s = read_settings(env.getenv(), &error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->work_memory, 0u);
+}
+
+// The first locale variable that is set and not empty decides; RADUVOD_LANG overrides them all.
+TEST(Settings, LanguageFromTheLocale) {
+  struct Case {
+    std::map<std::string, std::string> vars;
+    bool japanese;
+  };
+  const Case cases[] = {
+      {{{"LANG", "ja_JP.UTF-8"}}, true},
+      {{{"LANG", "en_US.UTF-8"}}, false},
+      {{{"LC_MESSAGES", "ja_JP"}, {"LANG", "C"}}, true},
+      {{{"LC_ALL", "C"}, {"LC_MESSAGES", "ja_JP"}}, false},
+      {{{"LC_ALL", ""}, {"LC_MESSAGES", "ja"}}, true},
+      {{{"LANG", "jazz"}}, true},  // ja* as stated: any locale name starting with ja
+      {{{"RADUVOD_LANG", "en"}, {"LC_ALL", "ja_JP"}}, false},
+      {{{"RADUVOD_LANG", "ja"}, {"LC_ALL", "C"}}, true},
+  };
+  for (const Case& c : cases) {
+    Env env{c.vars};
+    std::string error;
+    auto s = read_settings(env.getenv(), &error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->japanese, c.japanese) << ::testing::PrintToString(c.vars);
+  }
+}
+
+// ---- refused values: the message names the variable and the value ----
+
+TEST(Settings, BadValuesNameTheVariableAndTheValue) {
+  struct Case {
+    const char* name;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"RADUVOD_VIDEO", "sdl"},
+      {"RADUVOD_VIDEO", ""},
+      {"RADUVOD_LANG", "de"},
+      {"RADUVOD_LANG", "JA"},
+      {"RADUVOD_SCALE", "0"},
+      {"RADUVOD_SCALE", "17"},
+      {"RADUVOD_SCALE", "2x"},
+      {"RADUVOD_SCALE", "-1"},
+      {"RADUVOD_WORKMEM", "lots"},
+      {"RADUVOD_WORKMEM", "-5"},
+      {"RADUVOD_WORKMEM", "12T"},
+      {"RADUVOD_WORKMEM", "65G"},
+      {"RADUVOD_WORKMEM", "99999999999999999999999"},
+      {"RADUVOD_WORKMEM", ""},
+      {"RADUVOD_WORKMEM_FAIL", "0"},
+      {"RADUVOD_WORKMEM_FAIL", "1,"},
+      {"RADUVOD_WORKMEM_FAIL", "a"},
+      {"RADUVOD_CAPTURE", ""},
+      {"RADUVOD_TRANSCRIPT", ""},
+      {"RADUVOD_FONT", ""},
+  };
+  for (const Case& c : cases) {
+    Env env{{{c.name, c.value}}};
+    std::string error;
+    EXPECT_FALSE(read_settings(env.getenv(), &error)) << c.name << "=" << c.value;
+    EXPECT_NE(error.find(std::string(c.name) + "=\"" + c.value + "\""), std::string::npos) << error;
+  }
+}
+
+TEST(Settings, HeadlessNeedsAScript) {
+  Env env{{{"RADUVOD_VIDEO", "headless"}}};
+  std::string error;
+  EXPECT_FALSE(read_settings(env.getenv(), &error));
+  EXPECT_NE(error.find("RADUVOD_INPUT"), std::string::npos) << error;
+}
+
+}  // namespace
