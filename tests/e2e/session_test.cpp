@@ -1,0 +1,236 @@
+// Whole sessions of the program: each test replays a script with the headless front end in a fresh
+// folder and checks the exit status, the transcript of everything written to the display, and the PNG
+// captures.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kExamples = OVALDEMO_EXAMPLES;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+struct Session {
+  int status = -1;  // exit status, or -1 when the program did not exit by itself
+  std::string dir;  // where it ran: transcript.txt, final.png, stderr.txt and its own captures
+  std::string transcript;
+  std::string errors;
+  std::shared_ptr<void> cleanup;  // removes dir unless the test has failed
+};
+
+// Runs the program on a script (a file, or the text of one) with the settings given on top of the
+// headless ones.
+Session Replay(const std::string& script_file,
+               const std::vector<std::pair<std::string, std::string>>& extra = {}) {
+  Session s;
+  char dir[] = "/tmp/ovaldemo-e2e-XXXXXX";
+  if (!mkdtemp(dir)) {
+    ADD_FAILURE() << "no temporary folder";
+    return s;
+  }
+  s.dir = dir;
+  s.cleanup = std::shared_ptr<void>(nullptr, [path = s.dir](void*) {
+    if (!::testing::Test::HasFailure()) std::filesystem::remove_all(path);
+  });
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(dir) != 0) _exit(126);
+    for (const char* name : {"RADUVOD_RECORD", "RADUVOD_WORKMEM", "RADUVOD_WORKMEM_FAIL", "RADUVOD_SCALE"})
+      unsetenv(name);
+    setenv("RADUVOD_VIDEO", "headless", 1);
+    setenv("RADUVOD_INPUT", script_file.c_str(), 1);
+    setenv("RADUVOD_TRANSCRIPT", (s.dir + "/transcript.txt").c_str(), 1);
+    setenv("RADUVOD_CAPTURE", (s.dir + "/final.png").c_str(), 1);
+    setenv("RADUVOD_LANG", "en", 1);
+    for (const auto& [name, value] : extra) setenv(name.c_str(), value.c_str(), 1);
+    if (!freopen("stderr.txt", "w", stderr) || !freopen("stdout.txt", "w", stdout)) _exit(126);
+    execl(OVALDEMO_EXE, OVALDEMO_EXE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int wstatus = 0;
+  if (child > 0 && waitpid(child, &wstatus, 0) == child && WIFEXITED(wstatus))
+    s.status = WEXITSTATUS(wstatus);
+  s.transcript = ReadFile(s.dir + "/transcript.txt");
+  s.errors = ReadFile(s.dir + "/stderr.txt");
+  return s;
+}
+
+Session ReplayText(const std::string& script,
+                   const std::vector<std::pair<std::string, std::string>>& extra = {}) {
+  char path[] = "/tmp/ovaldemo-script-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0 || write(fd, script.data(), script.size()) != static_cast<ssize_t>(script.size())) {
+    ADD_FAILURE() << "cannot write the script";
+  }
+  if (fd >= 0) close(fd);
+  Session s = Replay(path, extra);
+  unlink(path);
+  return s;
+}
+
+// A decoded capture, RGB.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  uint32_t at(int x, int y) const {
+    const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
+    return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+  }
+};
+
+bool ReadPng(const std::string& path, Picture* out) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  out->width = static_cast<int>(image.width);
+  out->height = static_cast<int>(image.height);
+  out->rgb.assign(PNG_IMAGE_SIZE(image), 0);
+  const bool ok = png_image_finish_read(&image, nullptr, out->rgb.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  return ok;
+}
+
+const std::string kBar =
+    "button 0 0  SET DOTS \n"
+    "button 95 0    EXEC   \n"
+    "button 380 0  HELP \n"
+    "button 445 0  QUIT \n";
+const std::string kJapaneseBar =
+    "button 0 0 ドット設定\n"
+    "button 95 0  楕円近似 \n"
+    "button 380 0  ﾍﾙﾌﾟ \n"
+    "button 445 0  終了 \n";
+const std::string kHelp =
+    "text 10 8 【機能概要】                  OVALDEMO    \n"
+    "text 11 10 ５～３２個のドット設定の後、最小自乗法楕円近似\n"
+    "text 11 12 を行い求めた楕円を表示します。\n";
+const std::string kConfirm = "button 430 0   確認  \n";
+
+// ---- the tilted half ellipse: transcript and pictures ----
+
+TEST(Session, TiltedHalfEllipseIsFittedDrawnAndPrinted) {
+  const Session s = Replay(kExamples + "/tilted.txt");
+  ASSERT_EQ(s.status, 0) << s.errors;
+  EXPECT_EQ(s.transcript, kBar + kBar +
+                              "text 1 28 中心座標 ( 256.0, 240.1 )\n"
+                              "text 1 29 主軸半径 = 100.4,  副軸半径 =  49.5\n"
+                              "text 1 30 主軸傾斜角 =  29.8 (度)\n" +
+                              kConfirm + kBar);
+
+  // While the result is shown: the ellipse through the drawing words (centre (255, 240), semi-axes 100
+  // and 49, direction 508/1024, 888/1024) and the cross at its centre.
+  Picture shown;
+  ASSERT_TRUE(ReadPng(s.dir + "/tilted-result.png", &shown));
+  ASSERT_EQ(shown.width, 512);
+  ASSERT_EQ(shown.height, 480);
+  const uint32_t ground = shown.at(10, 300);
+  const uint32_t dot = shown.at(343, 290);
+  const uint32_t cross = shown.at(255, 240);
+  EXPECT_NE(dot, ground);
+  EXPECT_NE(cross, ground);
+  for (int d = -3; d <= 3; ++d) {
+    EXPECT_EQ(shown.at(255 + d, 240), cross) << d;
+    EXPECT_EQ(shown.at(255, 240 + d), cross) << d;
+  }
+  EXPECT_EQ(shown.at(259, 240), ground);
+  EXPECT_EQ(shown.at(255, 236), ground);
+  EXPECT_EQ(shown.at(255, 262), ground);  // inside the ellipse, off the cross
+  const double c = 888 / 1024.0, sn = 508 / 1024.0;
+  auto near_colour = [](const Picture& p, int x, int y, uint32_t colour) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (p.at(x + dx, y + dy) == colour) return true;
+    return false;
+  };
+  std::vector<std::pair<int, int>> ellipse;
+  for (int k = 0; k < 72; ++k) {
+    const double phi = k * 2 * M_PI / 72;
+    ellipse.emplace_back(
+        static_cast<int>(std::lround(255 + 100 * std::cos(phi) * c - 49 * std::sin(phi) * sn)),
+        static_cast<int>(std::lround(240 + 100 * std::cos(phi) * sn + 49 * std::sin(phi) * c)));
+  }
+  for (const auto& [x, y] : ellipse) EXPECT_TRUE(near_colour(shown, x, y, dot)) << x << ", " << y;
+
+  // After QUIT: the confirm button's clearing has removed the dots, the ellipse and the cross.
+  Picture last;
+  ASSERT_TRUE(ReadPng(s.dir + "/final.png", &last));
+  EXPECT_EQ(last.at(343, 290), ground);
+  EXPECT_EQ(last.at(255, 240), ground);
+  for (const auto& [x, y] : ellipse) EXPECT_FALSE(near_colour(last, x, y, dot)) << x << ", " << y;
+}
+
+// ---- dot entry ----
+
+TEST(Session, FewerThanFiveDotsAskForMoreAndEntryGoesOn) {
+  const Session s = Replay(kExamples + "/too-few.txt");
+  ASSERT_EQ(s.status, 0) << s.errors;
+  EXPECT_EQ(s.transcript, kBar +
+                              "msgbox 70 200 CANCEL err!\n"
+                              "msgbox 70 200 ５点以上のドット設定が必要です。\n" +
+                              kBar +
+                              "text 1 28 中心座標 ( 256.0, 240.0 )\n"
+                              "text 1 29 主軸半径 = 100.0,  副軸半径 =  50.0\n"
+                              "text 1 30 主軸傾斜角 = 360.0 (度)\n" +
+                              kConfirm + kBar);
+}
+
+TEST(Session, ThirtyTwoDotsEndEntryByThemselves) {
+  // The press that follows the 32nd dot is EXEC on the menu again, not a dot.
+  const Session s = Replay(kExamples + "/full-32.txt");
+  ASSERT_EQ(s.status, 0) << s.errors;
+  EXPECT_EQ(s.transcript, kBar + kBar +
+                              "text 1 28 中心座標 ( 256.0, 250.0 )\n"
+                              "text 1 29 主軸半径 = 150.0,  副軸半径 =  79.9\n"
+                              "text 1 30 主軸傾斜角 =  19.9 (度)\n" +
+                              kConfirm + kBar);
+}
+
+// ---- the menu ----
+
+TEST(Session, ExecBeforeAnyDotShowsTheFitsCode) {
+  const Session s = Replay(kExamples + "/exec-first.txt");
+  ASSERT_EQ(s.status, 0) << s.errors;
+  EXPECT_EQ(s.transcript, kBar + "text 1 30 Lib_fcalelps ERR! ( rtn = -1 )\n" + kConfirm + kBar);
+}
+
+TEST(Session, HelpInBothLanguages) {
+  const Session english = Replay(kExamples + "/help.txt");
+  ASSERT_EQ(english.status, 0) << english.errors;
+  EXPECT_EQ(english.transcript, kBar + kHelp + kBar);
+
+  const Session japanese = Replay(kExamples + "/help.txt", {{"RADUVOD_LANG", "ja"}});
+  ASSERT_EQ(japanese.status, 0) << japanese.errors;
+  EXPECT_EQ(japanese.transcript, kJapaneseBar + kHelp + kJapaneseBar);
+}
+
+TEST(Session, OnlyQuitEndsTheProgram) {
+  // Presses beside the buttons and the second key do nothing; the script ending before QUIT is an error
+  // of the replay, not an ordinary end.
+  const Session unfinished = ReplayText("press 1 95 11\npress 1 445 11\npress 1 300 11\npress 2 47 11\n");
+  EXPECT_NE(unfinished.status, 0);
+  EXPECT_EQ(unfinished.transcript, kBar);
+
+  const Session quit = ReplayText("press 1 95 11\npress 1 478 11\n");
+  EXPECT_EQ(quit.status, 0) << quit.errors;
+  EXPECT_EQ(quit.transcript, kBar);
+}
+
+}  // namespace
