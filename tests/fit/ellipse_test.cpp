@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ struct KnownCase {
   double tolerance = 0;
   Tilt tilt_check = Tilt::kExact;
 };
+
+void PrintTo(const KnownCase& c, std::ostream* os) { *os << c.name; }
 
 class KnownDots : public FitTest, public ::testing::WithParamInterface<KnownCase> {};
 
@@ -164,11 +167,32 @@ INSTANTIATE_TEST_SUITE_P(
                   45.825,
                   5e-4,
                   Tilt::kExact},
+        // x^2 - y^2 = 2500 about (256, 240): the v^2 coefficient is negative and the tests reject it.
+        KnownCase{
+            "HyperbolaWithNegativeSquareTerm",
+            {{334, 180}, {178, 180}, {310, 220}, {202, 220}, {306, 240}, {206, 240}, {314, 270}, {170, 310}},
+            -2},
         KnownCase{"Collinear", {{100, 100}, {110, 110}, {120, 120}, {130, 130}, {140, 140}}, -2},
         KnownCase{"TwoPositions", {{10, 20}, {30, 40}, {10, 20}, {30, 40}, {10, 20}}, -2},
         KnownCase{"FiveTimesOneDot", {{7, 9}, {7, 9}, {7, 9}, {7, 9}, {7, 9}}, -2},
         KnownCase{"Parabola", {{140, 172}, {170, 118}, {200, 100}, {230, 118}, {260, 172}, {290, 262}}, -2}),
     [](const auto& info) { return info.param.name; });
+
+// The conjugate of a hyperbola like the one above: the quotient of the other axis is the negative one,
+// so there is no exchange and the tilt is the turn itself. Dots exactly on u^2 + 3uv + v^2 = 2500.
+TEST_F(FitTest, ConjugateHyperbolaGivesZeroMinorWithoutExchange) {
+  std::vector<FitPoint> dots;
+  for (double v : {-40.0, -20.0, -5.0, 10.0, 30.0, 50.0})
+    for (double sign : {-1.0, 1.0})
+      dots.push_back({256 + (-3 * v + sign * std::sqrt(5 * v * v + 10000)) / 2, 240 + v});
+  Outputs out;
+  ASSERT_EQ(FitDouble(dots, out), 0);
+  EXPECT_NEAR(out.cx, 256, 1e-9);
+  EXPECT_NEAR(out.cy, 240, 1e-9);
+  EXPECT_NEAR(out.major, std::sqrt(1000.0), 1e-9);
+  EXPECT_EQ(out.minor, 0.0);
+  EXPECT_NEAR(out.tilt, 45, 1e-9);
+}
 
 // ---- Agreement with an independent model ----
 

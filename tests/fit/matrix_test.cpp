@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "fit/fit.h"
@@ -129,6 +130,8 @@ struct InversionCase {
   int32_t result;
   Rows after;  // the inverse, or what a failure leaves
 };
+
+void PrintTo(const InversionCase& c, std::ostream* os) { *os << c.name; }
 
 class Inversion : public KitTest, public ::testing::WithParamInterface<InversionCase> {};
 
