@@ -9,12 +9,12 @@ void* WorkMemory::allocate(std::int64_t bytes) {
   ++requests_;
   if (refused_.count(requests_) != 0 || bytes < 0) return nullptr;
   // Blocks are charged in whole units of the alignment; a request of 0 bytes still gets a block of its own.
-  constexpr std::uint64_t kUnit = sizeof(std::max_align_t);
+  constexpr std::uint64_t kUnit = sizeof(Unit);
   std::uint64_t units = (static_cast<std::uint64_t>(bytes) + kUnit - 1) / kUnit;
   if (units == 0) units = 1;
   std::uint64_t charged = units * kUnit;
   if (charged > capacity_ - bytes_out_) return nullptr;
-  std::unique_ptr<std::max_align_t[]> storage(new (std::nothrow) std::max_align_t[units]);
+  std::unique_ptr<Unit[]> storage(new (std::nothrow) Unit[units]);
   if (!storage) return nullptr;
   void* address = storage.get();
   blocks_.emplace(address, Block{std::move(storage), charged});

@@ -30,8 +30,12 @@ class WorkMemory {
   std::uint64_t requests() const { return requests_; }
 
  private:
+  // The unit blocks are made of and charged in: the alignment of any type.
+  struct alignas(std::max_align_t) Unit {
+    unsigned char bytes[alignof(std::max_align_t)];
+  };
   struct Block {
-    std::unique_ptr<std::max_align_t[]> storage;
+    std::unique_ptr<Unit[]> storage;
     std::uint64_t charged;
   };
   std::uint64_t capacity_;

@@ -51,17 +51,20 @@ Ellipse canonical(double a, double b, double c, double s) {
 // computed so that row -y is exactly the mirror of row y, which makes the outline point-symmetric.
 class EllipseRows {
  public:
+  // Scaled by a^2 b^2: b^2 (x c + y s)^2 + a^2 (y c - x s)^2 <= a^2 b^2, so an ellipse along the axes
+  // of display size is evaluated in exact integers and its extreme points are never lost to rounding.
   explicit EllipseRows(const Ellipse& e) {
-    const double ia = 1.0 / (e.a * e.a), ib = 1.0 / (e.b * e.b);
-    A_ = e.c * e.c * ia + e.s * e.s * ib;
-    B_ = 2.0 * e.c * e.s * (ia - ib);
-    C_ = e.s * e.s * ia + e.c * e.c * ib;
+    const double aa = e.a * e.a, bb = e.b * e.b;
+    A_ = bb * (e.c * e.c) + aa * (e.s * e.s);
+    B_ = 2.0 * e.c * e.s * (bb - aa);
+    C_ = bb * (e.s * e.s) + aa * (e.c * e.c);
+    K_ = aa * bb;
   }
   // Inside points of row y are x in [lo, hi]; false when there are none.
   bool row(int64_t y, int64_t* lo, int64_t* hi) const {
     const double fy = static_cast<double>(y);
     const double by = B_ * fy;
-    const double d = by * by - 4.0 * A_ * (C_ * (fy * fy) - 1.0);
+    const double d = by * by - 4.0 * A_ * (C_ * (fy * fy) - K_);
     if (!(d >= 0)) return false;
     const double root = std::sqrt(d), twice_a = 2.0 * A_;
     const double left = (-by - root) / twice_a, right = (-by + root) / twice_a;
@@ -84,15 +87,16 @@ class EllipseRows {
   }
 
  private:
-  double A_, B_, C_;
+  double A_, B_, C_, K_;
 };
 
-// The half-segment from the centre to (ex, ey) and its mirror through the centre.
+// The half-segment from the centre to (ex, ey) and its mirror through the centre. The mirror is the
+// same walk seen through the mirrored window, so the two halves are exact reflections.
 template <typename Plot>
 void symmetric_segment(int64_t cx, int64_t cy, int64_t ex, int64_t ey, Plot&& plot) {
   raster::line(0, 0, ex, ey, {kScreen.x0 - cx, kScreen.y0 - cy, kScreen.x1 - cx, kScreen.y1 - cy},
                [&](int64_t x, int64_t y) { plot(cx + x, cy + y); });
-  raster::line(0, 0, -ex, -ey, {kScreen.x0 - cx, kScreen.y0 - cy, kScreen.x1 - cx, kScreen.y1 - cy},
+  raster::line(0, 0, ex, ey, {cx - kScreen.x1, cy - kScreen.y1, cx - kScreen.x0, cy - kScreen.y0},
                [&](int64_t x, int64_t y) { plot(cx - x, cy - y); });
 }
 

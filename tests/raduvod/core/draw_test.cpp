@@ -1,0 +1,344 @@
+// Drawing into the planes: values, lines, ellipses and fills, and their clipping.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "raduvod/core/display.h"
+
+namespace raduvod {
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+// The pixels whose bits under mask are not zero.
+Pixels pixels_of(const Display& d, uint8_t mask = kDrawPlanes) {
+  Pixels out;
+  for (int y = 0; y < kDisplayHeight; ++y)
+    for (int x = 0; x < kDisplayWidth; ++x)
+      if (d.pixel(x, y) & mask) out.insert({x, y});
+  return out;
+}
+
+std::unique_ptr<Display> fresh() { return std::make_unique<Display>(); }
+
+// ---- drawing values ----
+
+TEST(DrawValue, BitsGoToPlanesSixAndSevenAndLeaveTheOthers) {
+  struct Case {
+    int32_t value;
+    uint8_t bits;
+  } cases[] = {{1, 0x40}, {-1, 0xC0}, {2, 0x80}, {3, 0xC0}, {0, 0x00}, {5, 0x40}};
+  for (const Case& c : cases) {
+    auto d = fresh();
+    d->fill(0, 0, 511, 479, 0xFF, -1);  // every plane set
+    d->dot(10, 20, c.value);
+    EXPECT_EQ(d->pixel(10, 20), 0x3F | c.bits) << "value " << c.value;
+    EXPECT_EQ(d->pixel(11, 20), 0xFF);
+  }
+}
+
+TEST(DrawValue, DotsOutsideTheDisplayChangeNothing) {
+  auto d = fresh();
+  for (auto [x, y] : std::vector<std::pair<int32_t, int32_t>>{
+           {-1, 0}, {512, 0}, {0, -1}, {0, 480}, {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}})
+    d->dot(x, y, -1);
+  EXPECT_TRUE(pixels_of(*d, 0xFF).empty());
+  d->dot(511, 479, -1);
+  d->dot(0, 0, -1);
+  EXPECT_EQ(pixels_of(*d), (Pixels{{0, 0}, {511, 479}}));
+}
+
+// ---- lines ----
+
+// Reference: every major coordinate between the ends, the other coordinate rounded half up.
+Pixels reference_line(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  Pixels out;
+  const bool x_major = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+  if (!x_major) std::swap(x1, y1), std::swap(x2, y2);
+  if (x1 > x2) std::swap(x1, x2), std::swap(y1, y2);
+  for (int64_t a = x1; a <= x2; ++a) {
+    int64_t b = y1;
+    if (x2 != x1)
+      b = y1 + static_cast<int64_t>(std::floor((2.0 * (a - x1) * (y2 - y1) + (x2 - x1)) / (2.0 * (x2 - x1))));
+    const int64_t x = x_major ? a : b, y = x_major ? b : a;
+    if (x >= 0 && x < kDisplayWidth && y >= 0 && y < kDisplayHeight) out.insert({int(x), int(y)});
+  }
+  return out;
+}
+
+TEST(Line, MatchesTheUnclippedReferenceAndIgnoresTheDirection) {
+  const int32_t lines[][4] = {
+      {10, 10, 40, 17},     {40, 17, 10, 10},     {5, 100, 8, 3},      {-300, -100, 900, 700},
+      {600, -50, -90, 400}, {255, 239, 255, 239}, {0, 479, 511, 0},    {-1000, 5, 2000, 6},
+      {3, -2000, 4, 3000},  {511, 479, 700, 600}, {-40, 200, 30, 190}, {100, 100, 100, 300},
+  };
+  for (const auto& l : lines) {
+    auto d = fresh();
+    d->line(l[0], l[1], l[2], l[3], -1);
+    EXPECT_EQ(pixels_of(*d), reference_line(l[0], l[1], l[2], l[3]))
+        << l[0] << "," << l[1] << " - " << l[2] << "," << l[3];
+    auto back = fresh();
+    back->line(l[2], l[3], l[0], l[1], -1);
+    EXPECT_EQ(pixels_of(*back), pixels_of(*d));
+  }
+}
+
+TEST(Line, FarEndsNearTheInt32LimitsStayExact) {
+  auto d = fresh();
+  d->line(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, -1);  // the main diagonal x == y
+  Pixels diagonal;
+  for (int k = 0; k < kDisplayHeight; ++k) diagonal.insert({k, k});
+  EXPECT_EQ(pixels_of(*d), diagonal);
+
+  auto h = fresh();
+  h->line(INT32_MIN, 100, INT32_MAX, 100, 1);
+  EXPECT_EQ(pixels_of(*h).size(), 512u);
+  auto miss = fresh();
+  miss->line(INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX, -1);
+  miss->line(INT32_MIN, INT32_MIN, INT32_MIN, INT32_MAX, -1);
+  EXPECT_TRUE(pixels_of(*miss, 0xFF).empty());
+}
+
+// ---- ellipses ----
+
+struct EllipseArgs {
+  int32_t cx, cy, a, b, sin1024, cos1024;
+};
+
+Pixels ellipse_pixels(const EllipseArgs& e, int32_t* rc = nullptr) {
+  auto d = fresh();
+  int32_t r = d->ellipse(e.cx, e.cy, e.a, e.b, e.sin1024, e.cos1024, 1);
+  if (rc) *rc = r;
+  return pixels_of(*d);
+}
+
+const EllipseArgs kShapes[] = {
+    {256, 240, 100, 50, 0, 1024},  {256, 240, 100, 50, 511, 886},  {200, 200, 37, 90, 300, -700},
+    {300, 250, 120, 8, 1000, 200}, {250, 240, 60, 59, -611, 822},  {100, 90, 15, 4, 724, 724},
+    {256, 240, 255, 239, 0, 1024}, {256, 240, 255, 239, 886, 511}, {260, 230, 3, 2, 400, 900},
+    {256, 240, 200, 1, 300, 1000},
+};
+
+TEST(Ellipse, IsPointSymmetricAboutItsCentre) {
+  for (const EllipseArgs& e : kShapes) {
+    const Pixels p = ellipse_pixels(e);
+    ASSERT_FALSE(p.empty());
+    for (auto [x, y] : p) {
+      const int mx = 2 * e.cx - x, my = 2 * e.cy - y;
+      if (mx < 0 || mx >= kDisplayWidth || my < 0 || my >= kDisplayHeight) continue;
+      EXPECT_TRUE(p.count({mx, my})) << "a " << e.a << " b " << e.b << " at " << x << "," << y;
+    }
+  }
+}
+
+TEST(Ellipse, TurnedByNinetyDegreesEqualsTheAxesSwapped) {
+  for (const EllipseArgs& e : kShapes) {
+    // (sin 1024, cos 0) is the swapped ellipse with (sin 0, cos 1024); the same holds for any tilt.
+    const Pixels turned = ellipse_pixels({e.cx, e.cy, e.a, e.b, e.cos1024, -e.sin1024});
+    const Pixels swapped = ellipse_pixels({e.cx, e.cy, e.b, e.a, e.sin1024, e.cos1024});
+    EXPECT_EQ(turned, swapped) << "a " << e.a << " b " << e.b;
+    const Pixels reversed = ellipse_pixels({e.cx, e.cy, e.a, e.b, -e.sin1024, -e.cos1024});
+    EXPECT_EQ(reversed, ellipse_pixels(e));
+  }
+  EXPECT_EQ(ellipse_pixels({256, 240, 100, 40, 1024, 0}), ellipse_pixels({256, 240, 40, 100, 0, 1024}));
+}
+
+// Pixels 4-connected to (x, y) that are not in the outline; stops early when it reaches the border.
+bool flood_reaches_border(const Pixels& wall, int x0, int y0) {
+  std::vector<uint8_t> seen(kDisplayWidth * kDisplayHeight, 0);
+  std::vector<std::pair<int, int>> stack{{x0, y0}};
+  while (!stack.empty()) {
+    auto [x, y] = stack.back();
+    stack.pop_back();
+    if (x < 0 || x >= kDisplayWidth || y < 0 || y >= kDisplayHeight) return true;
+    if (seen[y * kDisplayWidth + x] || wall.count({x, y})) continue;
+    seen[y * kDisplayWidth + x] = 1;
+    stack.push_back({x + 1, y}), stack.push_back({x - 1, y}), stack.push_back({x, y + 1}),
+        stack.push_back({x, y - 1});
+  }
+  return false;
+}
+
+int components8(const Pixels& p) {
+  Pixels left = p;
+  int n = 0;
+  while (!left.empty()) {
+    ++n;
+    std::vector<std::pair<int, int>> stack{*left.begin()};
+    left.erase(left.begin());
+    while (!stack.empty()) {
+      auto [x, y] = stack.back();
+      stack.pop_back();
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          auto it = left.find({x + dx, y + dy});
+          if (it != left.end()) stack.push_back(*it), left.erase(it);
+        }
+    }
+  }
+  return n;
+}
+
+TEST(Ellipse, OutlineIsClosedConnectedAndOnePixelThin) {
+  for (const EllipseArgs& e : kShapes) {
+    if (2 * e.a > 510 || 2 * e.b > 478) continue;  // the whole outline must be on the display
+    const Pixels p = ellipse_pixels(e);
+    EXPECT_EQ(components8(p), 1) << "a " << e.a << " b " << e.b;
+    if (std::min(e.a, e.b) >= 2) {
+      EXPECT_FALSE(flood_reaches_border(p, e.cx, e.cy)) << "gap in a " << e.a << " b " << e.b;
+    }
+    if (std::min(e.a, e.b) >= 8) {
+      for (auto [x, y] : p)
+        EXPECT_FALSE(p.count({x + 1, y}) && p.count({x, y + 1}) && p.count({x + 1, y + 1}))
+            << "2x2 block at " << x << "," << y << " in a " << e.a << " b " << e.b;
+    }
+  }
+}
+
+TEST(Ellipse, ThinAndTiltedStaysInOnePiece) {
+  // Ellipses narrower than a pixel over part of their length: the inside points fall apart there.
+  for (int32_t b : {1, 2, 3, 5}) {
+    for (int32_t s = -1024; s <= 1024; s += 128) {
+      const int32_t c = static_cast<int32_t>(std::lround(std::sqrt(1024.0 * 1024 - 1.0 * s * s)));
+      const Pixels p = ellipse_pixels({256, 240, 230, b, s, c});
+      EXPECT_EQ(components8(p), 1) << "b " << b << " sin " << s;
+    }
+  }
+}
+
+TEST(Ellipse, CircleLiesOnItsRadius) {
+  for (int32_t r : {1, 5, 20, 100, 239}) {
+    const Pixels p = ellipse_pixels({256, 240, r, r, 300, 977});
+    for (auto [x, y] : p) {
+      const double dist = std::hypot(x - 256.0, y - 240.0);
+      EXPECT_LE(dist, r + 0.01) << "r " << r;
+      EXPECT_GT(dist, r - 1.0) << "r " << r;
+    }
+    // Where the circle meets its horizontal and vertical axes.
+    for (auto pt : {std::pair{256 + r, 240}, {256 - r, 240}, {256, 240 + r}, {256, 240 - r}})
+      EXPECT_TRUE(p.count(pt)) << "r " << r;
+  }
+}
+
+TEST(Ellipse, ZeroSemiAxesDrawADotOrASegment) {
+  EXPECT_EQ(ellipse_pixels({100, 50, 0, 0, 0, 1024}), (Pixels{{100, 50}}));
+  Pixels segment;
+  for (int x = 90; x <= 110; ++x) segment.insert({x, 50});
+  EXPECT_EQ(ellipse_pixels({100, 50, 10, 0, 0, 1024}), segment);
+  EXPECT_EQ(ellipse_pixels({100, 50, 0, 10, 1024, 0}), segment);  // across a vertical direction
+  Pixels vertical;
+  for (int y = 40; y <= 60; ++y) vertical.insert({100, y});
+  EXPECT_EQ(ellipse_pixels({100, 50, 0, 10, 0, 1024}), vertical);
+}
+
+TEST(Ellipse, UndrawableParametersAnswerNonZeroAndDrawNothing) {
+  const EllipseArgs bad[] = {
+      {256, 240, -1, 10, 0, 1024},
+      {256, 240, 10, -1, 0, 1024},
+      {256, 240, 10, 10, 0, 0},
+      {256, 240, INT32_MIN, INT32_MIN, 0, 1024},
+  };
+  for (const EllipseArgs& e : bad) {
+    int32_t rc = 0;
+    EXPECT_TRUE(ellipse_pixels(e, &rc).empty());
+    EXPECT_NE(rc, 0) << e.a << " " << e.b << " " << e.sin1024 << " " << e.cos1024;
+  }
+}
+
+TEST(Ellipse, DirectionIsNormalisedByItsLength) {
+  // The fit's words are rounded (1023 instead of 1024); any multiple of a direction is that direction.
+  EXPECT_EQ(ellipse_pixels({256, 240, 90, 30, 3, 4}), ellipse_pixels({256, 240, 90, 30, 3000, 4000}));
+  EXPECT_EQ(ellipse_pixels({256, 240, 90, 30, 1023, 0}), ellipse_pixels({256, 240, 90, 30, 1024, 0}));
+  EXPECT_EQ(ellipse_pixels({256, 240, 90, 30, 0, INT32_MAX}), ellipse_pixels({256, 240, 90, 30, 0, 1}));
+  EXPECT_EQ(ellipse_pixels({256, 240, 90, 30, INT32_MIN, 0}), ellipse_pixels({256, 240, 90, 30, -1, 0}));
+}
+
+TEST(Ellipse, AbsurdParametersFinishAndKeepToTheDisplay) {
+  const EllipseArgs absurd[] = {
+      {256, 240, INT32_MAX, INT32_MAX, 0, 1024},   {256, 240, INT32_MAX, 1, 511, 886},
+      {INT32_MIN, INT32_MIN, 5, 5, 0, 1024},       {INT32_MAX, 240, INT32_MAX, INT32_MAX, 1, 1},
+      {INT32_MIN, INT32_MAX, INT32_MAX, 3, -5, 7}, {256, -1000000, 1000240, 1000240, 0, 1024},
+      {256, 240, 3000000, 2000000, 1000, 10},      {INT32_MAX, INT32_MIN, 0, INT32_MAX, 1024, 1024},
+  };
+  for (const EllipseArgs& e : absurd) {
+    int32_t rc = -1;
+    const Pixels p = ellipse_pixels(e, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_LE(p.size(), static_cast<std::size_t>(kDisplayWidth * kDisplayHeight));
+  }
+  // A circle of a million pixels whose arc crosses the display near row 240.
+  const Pixels arc = ellipse_pixels({256, -1000000, 1000240, 1000240, 0, 1024});
+  ASSERT_FALSE(arc.empty());
+  for (auto [x, y] : arc) EXPECT_NEAR(y, 240, 1) << x;
+  // Far centres put nothing on the display.
+  EXPECT_TRUE(ellipse_pixels({INT32_MIN, INT32_MIN, 5, 5, 0, 1024}).empty());
+}
+
+TEST(Ellipse, ClipsAtTheEdgesOfTheDisplay) {
+  // Centred on a corner: the quarter inside is exactly what a centred copy shows of that quarter.
+  const Pixels centred = ellipse_pixels({256, 240, 40, 25, 200, 1000});
+  for (auto [cx, cy] : {std::pair{0, 0}, {511, 479}, {0, 479}, {511, 0}}) {
+    const Pixels edge = ellipse_pixels({cx, cy, 40, 25, 200, 1000});
+    Pixels expected;
+    for (auto [x, y] : centred) {
+      const int ex = x - 256 + cx, ey = y - 240 + cy;
+      if (ex >= 0 && ex < kDisplayWidth && ey >= 0 && ey < kDisplayHeight) expected.insert({ex, ey});
+    }
+    EXPECT_EQ(edge, expected) << cx << "," << cy;
+  }
+}
+
+// ---- fills ----
+
+TEST(Fill, CornersInAnyOrderAreIncluded) {
+  const int32_t corners[][4] = {{10, 20, 13, 22}, {13, 22, 10, 20}, {10, 22, 13, 20}, {13, 20, 10, 22}};
+  for (const auto& c : corners) {
+    auto d = fresh();
+    d->fill(c[0], c[1], c[2], c[3], kDrawPlanes, 1);
+    Pixels expected;
+    for (int y = 20; y <= 22; ++y)
+      for (int x = 10; x <= 13; ++x) expected.insert({x, y});
+    EXPECT_EQ(pixels_of(*d), expected);
+  }
+}
+
+TEST(Fill, MaskAndValueChooseThePlanes) {
+  struct Case {
+    int32_t mask, value;
+    uint8_t before, after;
+  } cases[] = {
+      {192, 0, 0xFF, 0x3F},  // the application's clear of the drawing planes
+      {192, 1, 0x00, 0x40}, {192, -1, 0x00, 0xC0},  {64, -1, 0x00, 0x40},  {32, 1, 0x00, 0x20},
+      {32, 0, 0xFF, 0xDF},  {0xFF, -1, 0x00, 0xFF}, {0x1F, 7, 0x00, 0x1F}, {0, -1, 0x12, 0x12},
+  };
+  for (const Case& c : cases) {
+    auto d = fresh();
+    d->fill(0, 0, 511, 479, 0xFF, c.before ? -1 : 0);
+    d->fill(0, 0, 511, 479, static_cast<uint8_t>(~c.before), 0);
+    ASSERT_EQ(d->pixel(7, 7), c.before);
+    d->fill(0, 0, 511, 479, c.mask, c.value);
+    EXPECT_EQ(d->pixel(7, 7), c.after) << "mask " << c.mask << " value " << c.value;
+    EXPECT_EQ(d->pixel(511, 479), c.after);
+  }
+}
+
+TEST(Fill, ClipsToTheDisplay) {
+  auto d = fresh();
+  d->fill(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 32, 1);
+  EXPECT_EQ(pixels_of(*d, 32).size(), static_cast<std::size_t>(kDisplayWidth * kDisplayHeight));
+  auto e = fresh();
+  e->fill(500, 470, 600, 600, 192, -1);
+  EXPECT_EQ(pixels_of(*e).size(), 12u * 10u);
+  auto f = fresh();
+  f->fill(-10, -10, -1, 100, 192, -1);
+  f->fill(512, 0, 900, 479, 192, -1);
+  EXPECT_TRUE(pixels_of(*f).empty());
+}
+
+}  // namespace
+}  // namespace raduvod

@@ -1,0 +1,288 @@
+// The font from unifont's .hex text, Shift-JIS splitting, and text cells on the display.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "raduvod/core/display.h"
+#include "raduvod/core/font.h"
+
+namespace raduvod {
+namespace {
+
+constexpr const char* kHexPath = "/usr/share/unifont/unifont_jp.hex";
+
+const std::string& hex_text() {
+  static const std::string text = [] {
+    std::ifstream in(kHexPath, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }();
+  return text;
+}
+
+const Font& real_font() {
+  static const Font* font = [] {
+    auto* f = new Font;
+    std::string error;
+    if (!f->load_hex(hex_text(), &error)) ADD_FAILURE() << error;
+    return f;
+  }();
+  return *font;
+}
+
+// The 16 rows of a code point as the .hex file spells them, left-aligned in 16 bits.
+std::array<uint16_t, 16> hex_rows(uint32_t cp, int* width) {
+  char key[16];
+  std::snprintf(key, sizeof key, "\n%04X:", cp);
+  const std::size_t at = hex_text().find(key);
+  std::array<uint16_t, 16> rows{};
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no glyph " << key + 1;
+    return rows;
+  }
+  const std::size_t start = at + std::strlen(key);
+  const std::size_t digits = hex_text().find('\n', start) - start;
+  *width = digits == 64 ? 16 : 8;
+  const std::size_t per_row = digits / 16;
+  for (int r = 0; r < 16; ++r) {
+    unsigned v = std::stoul(hex_text().substr(start + r * per_row, per_row), nullptr, 16);
+    rows[r] = static_cast<uint16_t>(per_row == 2 ? v << 8 : v);
+  }
+  return rows;
+}
+
+// What a text cell shows, read back from the drawing planes: bit 15 leftmost, one word per row.
+std::array<uint16_t, 15> cell_at(const Display& d, int x, int y, int width) {
+  std::array<uint16_t, 15> rows{};
+  for (int r = 0; r < 15; ++r)
+    for (int i = 0; i < width; ++i) {
+      const uint8_t p = d.pixel(x + i, y + r) & kDrawPlanes;
+      EXPECT_TRUE(p == 0 || p == kDrawPlanes);
+      if (p) rows[r] |= static_cast<uint16_t>(0x8000 >> i);
+    }
+  return rows;
+}
+
+// UTF-8 whatever the execution character set of this file.
+std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+// ---- Shift-JIS text ----
+
+TEST(Sjis, SplitsCharactersAndMarksBrokenBytes) {
+  struct Case {
+    const char* text;
+    std::vector<SjisChar> chars;
+  } cases[] = {
+      {"A\x91\xc8", {{'A', 1, false}, {0x91C8, 2, false}}},
+      {"\x82", {{0x82, 1, true}}},                                      // a lead byte at the end
+      {"\x82 x", {{0x82, 1, true}, {' ', 1, false}, {'x', 1, false}}},  // an invalid trail
+      {"\x82\x7f", {{0x82, 1, true}, {0x7F, 1, false}}},
+      {"\xb1\xdf", {{0xB1, 1, false}, {0xDF, 1, false}}},  // half-width katakana
+      {"\x80\xa0\xfd", {{0x80, 1, true}, {0xA0, 1, true}, {0xFD, 1, true}}},
+      {"\xfc\xfc\x81\x40", {{0xFCFC, 2, false}, {0x8140, 2, false}}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    const auto got = split_sjis(c.text);
+    ASSERT_EQ(got.size(), c.chars.size()) << c.text;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].code, c.chars[i].code);
+      EXPECT_EQ(got[i].bytes, c.chars[i].bytes);
+      EXPECT_EQ(got[i].broken, c.chars[i].broken);
+    }
+  }
+  EXPECT_TRUE(split_sjis(nullptr).empty());
+}
+
+TEST(Sjis, StopsAtTheNul) {
+  // A lead byte just before the NUL with readable garbage after it.
+  const char buffer[] = {'a', '\x88', '\0', '\x9f', 'z'};
+  EXPECT_EQ(split_sjis(buffer).size(), 2u);
+  EXPECT_EQ(sjis_to_utf8(buffer), "a\xEF\xBF\xBD");
+}
+
+TEST(Sjis, ConvertsToUtf8) {
+  struct Case {
+    const char* sjis;
+    const char8_t* utf8;
+  } cases[] = {
+      {"\x92\x86\x90\x53\x8d\xc0\x95\x57 ( 256.0 )", u8"中心座標 ( 256.0 )"},
+      {" \xcd\xd9\xcc\xdf ", u8" ﾍﾙﾌﾟ "},
+      {"\x81\x79\x8b\x40\x94\x5c\x81\x7a", u8"【機能】"},
+      {"\x82\x54\x81\x60\x82\x52", u8"５～３"},
+      {"ab\x82", u8"ab\uFFFD"},
+      {"\x82"
+       "A",
+       u8"\uFFFDA"},
+      {"\x85\x40", u8"\uFFFD"},  // a well-formed pair that names no character
+  };
+  for (const Case& c : cases) EXPECT_EQ(sjis_to_utf8(c.sjis), utf8(c.utf8)) << utf8(c.utf8);
+}
+
+// ---- the font ----
+
+TEST(Font, RealFontHasTheCodePageGlyphs) {
+  const Font& f = real_font();
+  EXPECT_GT(f.glyph_count(), 7000u);
+  int width = 0;
+  // 楕 (0x91C8 = U+6955) and 終 (0x8F49 = U+7D42): the wide glyph, row for row.
+  for (auto [code, cp] : {std::pair{0x91C8, 0x6955}, {0x8F49, 0x7D42}}) {
+    const auto rows = hex_rows(cp, &width);
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(f.glyph(code).width, 16);
+    EXPECT_EQ(f.glyph(code).rows, rows) << std::hex << code;
+  }
+  EXPECT_EQ(f.glyph('A').rows, hex_rows('A', &width));
+  EXPECT_EQ(f.glyph(0xCD).rows, hex_rows(0xFF8D, &width));  // ﾍ
+  EXPECT_EQ(f.glyph(0xCD).width, 8);
+  // Codes without a character fall back to the replacement glyph of their width.
+  EXPECT_EQ(f.glyph(0x80).rows, f.replacement(false).rows);
+  EXPECT_EQ(f.glyph(0x8540).rows, f.replacement(true).rows);
+  EXPECT_EQ(f.glyph(0xFFFF).rows, f.replacement(true).rows);
+  EXPECT_EQ(f.glyph(0x0100).width, 16);
+}
+
+TEST(Font, CellKeepsEveryDistinctRow) {
+  // The cell drops one of 16 rows: an empty bottom row, or one of two equal neighbours.
+  const Font& f = real_font();
+  for (uint16_t code : {uint16_t{'A'}, uint16_t{'g'}, uint16_t{'y'}, uint16_t{'('}, uint16_t{0x829F},
+                        uint16_t{0x91C8}, uint16_t{0x8162}}) {
+    const Glyph& g = f.glyph(code);
+    std::vector<uint16_t> glyph_rows(g.rows.begin(), g.rows.end()), cell_rows;
+    if (glyph_rows.back() == 0) glyph_rows.pop_back();
+    for (int k = 0; k < 15; ++k) cell_rows.push_back(g.cell_row(k));
+    while (cell_rows.size() > glyph_rows.size()) cell_rows.pop_back();
+    auto squeeze = [](std::vector<uint16_t> v) {
+      v.erase(std::unique(v.begin(), v.end()), v.end());
+      return v;
+    };
+    EXPECT_EQ(squeeze(cell_rows), squeeze(glyph_rows)) << std::hex << code;
+  }
+}
+
+std::string tiny_font() {
+  std::string s;
+  char line[80];
+  for (int c = 0x20; c < 0x7F; ++c) {
+    std::snprintf(line, sizeof line, "%04X:00000000%02X%02X0000000000000000000000\n", c, c, c);
+    s += line;
+  }
+  s += "6955:" + std::string(60, '0') + "FFFF\r\n";  // CRLF is accepted; bottom row set
+  return s;
+}
+
+TEST(Font, LoadsASmallFontAndRefusesMalformedText) {
+  Font f;
+  std::string error;
+  ASSERT_TRUE(f.load_hex(tiny_font(), &error)) << error;
+  EXPECT_EQ(f.glyph_count(), 95u + 1u);
+  EXPECT_EQ(f.glyph('B').rows[4], 0x4200);
+  EXPECT_EQ(f.glyph(0x91C8).rows[15], 0xFFFF);
+  EXPECT_EQ(f.glyph(0x91C8).cell_row(14), 0xFFFF);  // the bottom row stays visible in the cell
+  EXPECT_EQ(f.glyph(0x82A0).rows, f.replacement(true).rows);
+
+  struct Bad {
+    std::string text;
+    const char* why;
+  } bad[] = {
+      {tiny_font() + "0041\n", "no colon"},
+      {tiny_font() + "0042:0000\n", "short glyph"},
+      {tiny_font() + "XYZ:" + std::string(32, '0') + "\n", "bad code point"},
+      {"0041:" + std::string(31, '0') + "G\n" + tiny_font(), "bad digit in a wanted glyph"},
+      {"0041:" + std::string(32, '0') + "\n", "no letters"},
+      {"", "empty"},
+  };
+  for (const Bad& b : bad) {
+    Font g;
+    std::string message;
+    EXPECT_FALSE(g.load_hex(b.text, &message)) << b.why;
+    EXPECT_FALSE(message.empty()) << b.why;
+    EXPECT_EQ(g.glyph_count(), 0u);
+  }
+}
+
+// ---- text on the display ----
+
+TEST(Text, KanjiCellShowsTheFontGlyph) {
+  Display d(&real_font());
+  EXPECT_EQ(d.text(3, 2, "\x91\xc8"), 2);  // 楕: two cells
+  int width = 0;
+  const auto rows = hex_rows(0x6955, &width);
+  const auto cell = cell_at(d, 24, 30, 16);
+  for (int r = 0; r < 15; ++r) EXPECT_EQ(cell[r], real_font().glyph(0x91C8).cell_row(r)) << r;
+  EXPECT_EQ(cell[0], rows[0]);
+  // Nothing outside the cell.
+  for (int y = 0; y < kDisplayHeight; ++y)
+    for (int x = 0; x < kDisplayWidth; ++x)
+      if (x < 24 || x >= 40 || y < 30 || y >= 45) {
+        ASSERT_EQ(d.pixel(x, y), 0) << x << "," << y;
+      }
+}
+
+TEST(Text, CellsAreOpaqueSoABlankErasesALetter) {
+  Display d(&real_font());
+  d.fill(0, 0, 511, 479, 0xFF, 0);
+  d.fill(0, 0, 511, 479, 0x20, 1);  // a button under the text stays
+  d.dot(17, 16, 1);                 // inside the cell of column 2, row 1
+  d.text(1, 1, "WW");
+  EXPECT_NE(cell_at(d, 16, 15, 8), (std::array<uint16_t, 15>{}));
+  d.text(2, 1, " ");
+  EXPECT_EQ(cell_at(d, 16, 15, 8), (std::array<uint16_t, 15>{}));
+  EXPECT_NE(cell_at(d, 8, 15, 8), (std::array<uint16_t, 15>{}));  // the first W is still there
+  for (int y = 0; y < kDisplayHeight; ++y)
+    for (int x = 0; x < kDisplayWidth; ++x) ASSERT_TRUE(d.pixel(x, y) & 0x20);
+}
+
+TEST(Text, RowsAreFifteenPixelsApartUpToRow31) {
+  Display d(&real_font());
+  d.text(0, 31, "\xdb");  // ﾛ fills its cell down to the glyph's lowest rows
+  const auto cell = cell_at(d, 0, 465, 8);
+  for (int r = 0; r < 15; ++r) EXPECT_EQ(cell[r], real_font().glyph(0xDB).cell_row(r));
+  EXPECT_NE(cell, (std::array<uint16_t, 15>{}));
+  Display below(&real_font());
+  below.text(0, 32, "\xdb\xdb");
+  below.text(0, -1, "\xdb\xdb");
+  below.text(-2, 5, "AB");
+  below.text(64, 5, "AB");
+  for (int y = 0; y < kDisplayHeight; ++y)
+    for (int x = 0; x < kDisplayWidth; ++x) ASSERT_EQ(below.pixel(x, y), 0);
+  EXPECT_EQ(below.text(INT32_MAX, INT32_MIN, "xyz"), 3);
+}
+
+TEST(Text, ClipsAtTheRightEdgeWithoutWrapping) {
+  Display d(&real_font());
+  EXPECT_EQ(d.text(63, 0,
+                   "\x91\xc8"
+                   "A"),
+            3);  // half the kanji shows, the letter not at all
+  const auto left_half = cell_at(d, 504, 0, 8);
+  for (int r = 0; r < 15; ++r) EXPECT_EQ(left_half[r], real_font().glyph(0x91C8).cell_row(r) & 0xFF00);
+  for (int x = 0; x < 504; ++x)
+    for (int y = 0; y < kDisplayHeight; ++y) ASSERT_EQ(d.pixel(x, y), 0);
+}
+
+TEST(Text, BrokenBytesShowTheReplacementGlyph) {
+  Display d(&real_font());
+  EXPECT_EQ(d.text(0, 0,
+                   "\x82"
+                   "A"),
+            2);  // a lead byte whose trail is no trail: two cells
+  auto narrow = real_font().replacement(false);
+  const auto cell = cell_at(d, 0, 0, 8);
+  for (int r = 0; r < 15; ++r) EXPECT_EQ(cell[r], narrow.cell_row(r));
+  const auto letter = cell_at(d, 8, 0, 8);
+  for (int r = 0; r < 15; ++r) EXPECT_EQ(letter[r], real_font().glyph('A').cell_row(r));
+  EXPECT_EQ(d.text(0, 1, "\x82"), 1);
+  Display no_font;
+  EXPECT_EQ(no_font.text(0, 0, "A\x91\xc8"), 3);  // boxes without a font
+  EXPECT_NE(cell_at(no_font, 8, 0, 16), (std::array<uint16_t, 15>{}));
+}
+
+}  // namespace
+}  // namespace raduvod

@@ -1,0 +1,381 @@
+// The device through its six entries, as the program drives it: sizes and version, the settings record,
+// work memory, unknown numbers, the mouse script and the tick counter, captures, the transcript, the text
+// output, and input that must not hurt it.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "raduvod/core/display.h"
+#include "session.h"
+
+namespace {
+
+using namespace device_test;
+
+class Device : public ::testing::Test {
+ protected:
+  void TearDown() override { finish(); }
+};
+
+// ---- sizes, version, language ----
+
+TEST_F(Device, SizesAndVersion) {
+  start_headless("");
+  struct Case {
+    int32_t number, value;
+  };
+  const Case cases[] = {{326, 512}, {327, 480}, {317, 512}, {318, 480}, {157, 0x20016}};
+  for (const Case& c : cases) EXPECT_EQ(user(c.number), c.value) << c.number;
+}
+
+TEST_F(Device, LanguageFromTheSettings) {
+  start_headless("", {{"RADUVOD_LANG", "ja"}});
+  EXPECT_EQ(user(1), 1);
+  finish();
+  start_headless("", {{"LANG", "en_GB.UTF-8"}});
+  EXPECT_EQ(user(1), 0);
+  finish();
+  start_headless("", {{"LC_ALL", "ja_JP.UTF-8"}});
+  EXPECT_EQ(user(1), 1);
+}
+
+// ---- the settings record ----
+
+TEST_F(Device, SettingsRecordIsWholeAndKeepsItsAddress) {
+  start_headless("");
+  SysWord a = user(2);
+  ASSERT_NE(a, 0);
+  EXPECT_EQ(user(2), a);
+  auto* record = reinterpret_cast<unsigned char*>(a);
+  // The program reads and writes the whole record in place; the sanitizer build checks its extent.
+  unsigned char last = record[0x8017];
+  record[0x8017] = static_cast<unsigned char>(last + 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(record + 0x510 + 16), "GRAYMEM0.SYS");
+  EXPECT_STREQ(reinterpret_cast<const char*>(record + 0x510 + 68), "BIN_MEM0.SYS");
+  int32_t baud;
+  std::memcpy(&baud, record + 0x7C, 4);
+  EXPECT_EQ(baud, 9600);
+}
+
+// ---- work memory ----
+
+TEST_F(Device, WorkMemoryIsBoundedAndCounted) {
+  start_headless("", {{"RADUVOD_WORKMEM", "4096"}});
+  SysWord a = user(320, {4000});
+  ASSERT_NE(a, 0);
+  std::memset(reinterpret_cast<void*>(a), 0x11, 4000);
+  EXPECT_EQ(user(320, {200}), 0);  // beyond what is free
+  EXPECT_EQ(user(320, {-1}), 0);
+  EXPECT_EQ(user(321, {a}), 0);
+  SysWord b = user(320, {4096});
+  EXPECT_NE(b, 0);
+  int local = 0;
+  EXPECT_EQ(user(321, {addr(&local)}), -1);  // not a block: ignored
+  EXPECT_EQ(user(321, {a + 16}), -1);
+  EXPECT_EQ(user(321, {b}), 0);
+  EXPECT_EQ(user(321, {b}), -1);  // twice
+}
+
+TEST_F(Device, ChosenWorkMemoryRequestIsRefused) {
+  start_headless("", {{"RADUVOD_WORKMEM_FAIL", "2"}});
+  SysWord first = user(320, {64});
+  EXPECT_NE(first, 0);
+  EXPECT_EQ(user(320, {64}), 0);
+  SysWord third = user(320, {64});
+  EXPECT_NE(third, 0);
+  user(321, {first});
+  user(321, {third});
+}
+
+TEST_F(Device, BlocksNotGivenBackAreReportedAtTheEnd) {
+  start_headless("");
+  SysWord kept = user(320, {100});
+  ASSERT_NE(kept, 0);
+  ::testing::internal::CaptureStderr();
+  finish();
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("1 block(s) of work memory (112 bytes) were not given back"), std::string::npos)
+      << said;
+}
+
+// ---- numbers the device does not implement ----
+
+TEST_F(Device, UnknownNumbersAnswerNotImplementedInEveryFamily) {
+  start_headless("");
+  for (int32_t n : {0, 3, 150, 302, 999, 1020, 1062, -1, INT32_MAX, INT32_MIN}) {
+    EXPECT_EQ(user(n), NotImplemented) << n;
+  }
+  for (int32_t n : {0, 1, 98, 201, 320, 1006}) EXPECT_EQ(second(n), NotImplemented) << n;
+  ParamBlock b = block(1, {});
+  EXPECT_EQ(DLL_IlvoExtendCallBaseFunction(&b), NotImplemented);
+  EXPECT_EQ(b.w[0], NotImplemented);
+}
+
+TEST_F(Device, NothingIsImplementedBeforeStartOrAfterFinish) {
+  EXPECT_EQ(user(326), NotImplemented);
+  start_headless("");
+  EXPECT_EQ(user(326), 512);
+  finish();
+  EXPECT_EQ(user(326), NotImplemented);
+  EXPECT_EQ(user(2), NotImplemented);
+}
+
+// ---- the mouse script and the tick counter ----
+
+TEST_F(Device, ScriptedMouseReportsEachPressOnceAndClampsToTheDisplay) {
+  start_headless(
+      "move 10 20\n"
+      "press 1 94 5\n"
+      "type some text\n"
+      "key Enter\n"
+      "idle 2\n"
+      "press 2 -50 9999\n"
+      "move 600 -3\n");
+  struct Expected {
+    int32_t x, y, code;
+    int32_t ticks;
+  };
+  const Expected expected[] = {{10, 20, 0, 20}, {94, 5, 1, 40},   {94, 5, 0, 60},
+                               {94, 5, 0, 80},  {0, 479, 2, 100}, {511, 0, 0, 120}};
+  EXPECT_EQ(user(807), 0);
+  for (const Expected& e : expected) {
+    Mouse m = mouse();
+    EXPECT_EQ(m.x, e.x);
+    EXPECT_EQ(m.y, e.y);
+    EXPECT_EQ(m.code, e.code);
+    EXPECT_EQ(user(807), e.ticks);
+  }
+}
+
+TEST_F(Device, MouseWithNullAddressesStillAnswers) {
+  start_headless("press 1 3 4\n");
+  EXPECT_EQ(user(1006, {0, 0}), 1);
+}
+
+void run_past_the_script(const std::string& capture) {
+  start_headless("move 1 1\n# the end\n", {{"RADUVOD_CAPTURE", capture}});
+  user(352, {5, 5, 1});
+  mouse();
+  mouse();
+}
+
+TEST(DeviceDeath, ScriptThatEndsFirstSaysSoAndStopsAfterTheCapture) {
+  std::string capture = scratch("end.png");
+  std::remove(capture.c_str());
+  EXPECT_EXIT(run_past_the_script(capture), ::testing::ExitedWithCode(2),
+              "script.txt: the script ended before the program did.*after line 1");
+  Image image;
+  std::string error;
+  ASSERT_TRUE(decode_png(capture, &image, &error)) << error;
+  EXPECT_EQ(image.at(5, 5), raduvod::kColourValue1);
+}
+
+// ---- captures ----
+
+TEST_F(Device, CaptureShowsTheComposedPicture) {
+  std::string shot = scratch("shot.png");
+  std::remove(shot.c_str());
+  start_headless("capture " + shot + "\nmove 300 300\n");
+  user(211, {32});
+  user(200, {224});
+  user(359, {0, 0, 511, 479, 192, 0});
+  user(352, {10, 12, 1});                   // value 1: plane 6
+  user(354, {20, 30, 40, 30, -1});          // value -1: both drawing planes
+  user(359, {100, 100, 102, 101, 192, 2});  // value 2: plane 7, both corners included
+  user(1011, {300, 300});
+  EXPECT_EQ(user(1015), 1);
+  Mouse m = mouse();  // the capture line runs before this report is made
+  EXPECT_EQ(m.x, 300);
+  Image image;
+  std::string error;
+  ASSERT_TRUE(decode_png(shot, &image, &error)) << error;
+  ASSERT_EQ(image.width, 512);
+  ASSERT_EQ(image.height, 480);
+  EXPECT_EQ(image.at(10, 12), raduvod::kColourValue1);
+  EXPECT_EQ(image.at(11, 12), raduvod::kColourGround);
+  EXPECT_EQ(image.at(20, 30), raduvod::kColourValue3);
+  EXPECT_EQ(image.at(40, 30), raduvod::kColourValue3);
+  EXPECT_EQ(image.at(41, 30), raduvod::kColourGround);
+  EXPECT_EQ(image.at(102, 101), raduvod::kColourValue2);
+  EXPECT_EQ(image.at(103, 101), raduvod::kColourGround);
+  EXPECT_EQ(image.at(102, 102), raduvod::kColourGround);
+  // The cursor is in the capture, its tip at its position.
+  EXPECT_EQ(image.at(301, 303), raduvod::kColourCursorFill);
+}
+
+TEST_F(Device, PlaneEnableHidesWhatIsNotEnabled) {
+  std::string shot = scratch("hidden.png");
+  start_headless("capture " + shot + "\nidle 1\n");
+  user(352, {50, 50, 1});
+  user(200, {32 | 128});  // plane 6 not shown
+  mouse();
+  Image image;
+  std::string error;
+  ASSERT_TRUE(decode_png(shot, &image, &error)) << error;
+  EXPECT_EQ(image.at(50, 50), raduvod::kColourGround);
+}
+
+TEST_F(Device, FinalCaptureAndButtonsInTheInterfacePlane) {
+  std::string final_shot = scratch("final.png");
+  std::remove(final_shot.c_str());
+  start_headless("", {{"RADUVOD_CAPTURE", final_shot}});
+  int32_t w = 0, h = 0;
+  user(1061, {10, addr(&w), addr(&h)});
+  EXPECT_EQ(w, 95);
+  EXPECT_EQ(h, 22);
+  user(1061, {6, addr(&w), addr(&h)});
+  EXPECT_EQ(w, 63);
+  user(1065, {0, 0, addr(" SET DOTS "), 1});
+  user(1065, {445, 0, addr(" QUIT "), 1});
+  user(1065, {445, 0, addr(" QUIT "), 0});  // taken away again
+  EXPECT_EQ(finish(), 0);
+  Image image;
+  std::string error;
+  ASSERT_TRUE(decode_png(final_shot, &image, &error)) << error;
+  // Somewhere on the SET DOTS button the interface colour shows; the QUIT button is gone.
+  int interface_pixels = 0;
+  for (int y = 0; y < 22; ++y) {
+    for (int x = 0; x < 95; ++x) interface_pixels += image.at(x, y) == raduvod::kColourInterface;
+  }
+  EXPECT_GT(interface_pixels, 95 * 22 / 3);
+  for (int y = 0; y < 22; ++y) {
+    for (int x = 445; x < 445 + 63; ++x) ASSERT_EQ(image.at(x, y), raduvod::kColourGround) << x << "," << y;
+  }
+}
+
+TEST_F(Device, InterfacePlaneClearForgetsButtons) {
+  std::string shot = scratch("cleared.png");
+  start_headless("", {{"RADUVOD_CAPTURE", shot}});
+  user(1065, {0, 0, addr(" HELP "), 1});
+  EXPECT_EQ(user(455, {-1}), 0);
+  EXPECT_EQ(user(454, {-1}), 0);
+  finish();
+  Image image;
+  std::string error;
+  ASSERT_TRUE(decode_png(shot, &image, &error)) << error;
+  for (int y = 0; y < 22; ++y) {
+    for (int x = 0; x < 63; ++x) ASSERT_EQ(image.at(x, y), raduvod::kColourGround);
+  }
+}
+
+TEST_F(Device, UnwritableFinalCaptureIsReported) {
+  start_headless("", {{"RADUVOD_CAPTURE", "/nonexistent-dir/x.png"}});
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(finish(), -1);
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("RADUVOD_CAPTURE: cannot write /nonexistent-dir/x.png"), std::string::npos) << said;
+}
+
+// ---- the message box ----
+
+TEST_F(Device, MessageBoxWaitsForAPressAndPutsBackWhatWasUnder) {
+  std::string during = scratch("during.png"), after = scratch("after.png");
+  start_headless("move 80 210\ncapture " + during + "\nidle 3\npress 2 100 220\ncapture " + after +
+                 "\npress 1 7 8\n");
+  user(359, {60, 190, 300, 280, 192, 1});  // something under the box
+  user(1011, {255, 239});
+  EXPECT_EQ(user(1071, {70, 200, addr("CANCEL err!"), addr("Five dots are needed.")}), 0);
+  // The press that closed the box went to it; the next report is the line after it.
+  Mouse m = mouse();
+  EXPECT_EQ(m.code, 1);
+  EXPECT_EQ(m.x, 7);
+  int32_t cx = 0, cy = 0;
+  user(1074, {addr(&cx), addr(&cy)});
+  EXPECT_EQ(cx, 100);  // the box moved the cursor while it waited
+  EXPECT_EQ(cy, 220);
+  Image box, back;
+  std::string error;
+  ASSERT_TRUE(decode_png(during, &box, &error)) << error;
+  ASSERT_TRUE(decode_png(after, &back, &error)) << error;
+  EXPECT_EQ(box.at(71, 201), raduvod::kColourInterface);
+  for (int y = 190; y <= 280; y += 3) {
+    for (int x = 60; x <= 300; x += 3) {
+      if (std::abs(x - 100) < 20 && std::abs(y - 220) < 20) continue;  // the cursor
+      ASSERT_EQ(back.at(x, y), raduvod::kColourValue1) << x << "," << y;
+    }
+  }
+}
+
+// ---- the transcript and the text output ----
+
+TEST_F(Device, TranscriptLinesInTheirFormat) {
+  std::string transcript = scratch("transcript.txt");
+  std::remove(transcript.c_str());
+  write_file(transcript, "earlier run\n");
+  start_headless("press 1 1 1\n", {{"RADUVOD_TRANSCRIPT", transcript}});
+  user(403, {1, 28, addr("centre ( 256.0, 240.0 )  ")});
+  user(403, {10, 8, addr("【機能概要】")});
+  user(1065, {430, 0, addr("  確認  "), 1});
+  user(1065, {430, 0, addr("  確認  "), 2});  // pressed: no line
+  user(1065, {430, 0, addr("  確認  "), 0});
+  user(1071, {70, 200, addr("CANCEL err!"), addr("５点以上のドット設定が必要です。")});
+  finish();
+  std::string expected = std::string("earlier run\n") + "text 1 28 centre ( 256.0, 240.0 )  \n" +
+                         reinterpret_cast<const char*>(u8"text 10 8 【機能概要】\n") +
+                         reinterpret_cast<const char*>(u8"button 430 0   確認  \n") +
+                         "msgbox 70 200 CANCEL err!\n" +
+                         reinterpret_cast<const char*>(u8"msgbox 70 200 ５点以上のドット設定が必要です。\n");
+  EXPECT_EQ(read_file(transcript), expected);
+}
+
+TEST_F(Device, TextOutputGoesToStandardOutputByLines) {
+  start_headless("");
+  ::testing::internal::CaptureStdout();
+  for (unsigned char c : std::string("abc  42(msec)\n")) user(563, {c});
+  for (unsigned char c : std::string("確認")) user(563, {c});  // two bytes each, as the program sends them
+  user(563, {'\n'});
+  user(563, {'\n'});
+  user(563, {'x'});
+  finish();  // the unfinished line is written too
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, std::string("abc  42(msec)\n") + reinterpret_cast<const char*>(u8"確認\n") + "\nx\n");
+}
+
+// ---- input that must not hurt ----
+
+TEST_F(Device, AbsurdDrawingParametersAnswerAtOnce) {
+  std::string shot = scratch("absurd.png");
+  start_headless("", {{"RADUVOD_CAPTURE", shot}});
+  const int32_t big = INT32_MAX, small = INT32_MIN;
+  EXPECT_EQ(user(352, {big, small, 1}), 0);
+  EXPECT_EQ(user(354, {small, small, big, big, -1}), 0);
+  EXPECT_EQ(user(354, {small, 5, big, 5, -1}), 0);
+  EXPECT_EQ(user(359, {small, small, big, big, 0x20, 0}), 0);
+  EXPECT_EQ(user(359, {big, big, small, small, 0, 1}), 0);
+  EXPECT_EQ(user(358, {256, 240, big, big, 0, 1024, 1}), 0);
+  EXPECT_EQ(user(358, {small, big, 1000000, 3000000, 300, 900, 1}), 0);
+  EXPECT_NE(user(358, {256, 240, -5, 10, 0, 1024, 1}), 0);
+  EXPECT_NE(user(358, {256, 240, 5, 10, 0, 0, 1}), 0);
+  EXPECT_EQ(user(403, {small, small, addr("abc")}), 0);
+  EXPECT_EQ(user(403, {big, 3, addr("abc")}), 0);
+  EXPECT_EQ(user(403, {-3, 31, addr("abcdefgh")}), 0);
+  EXPECT_EQ(user(403, {1, 1, 0}), -1);  // no text at all
+  EXPECT_EQ(user(1065, {big, big, addr("x"), 1}), 0);
+  EXPECT_EQ(user(1065, {small, small, 0, 1}), 0);
+  EXPECT_EQ(user(1065, {0, 0, addr("x"), 7}), -1);
+  int32_t w = 0, h = 0;
+  user(1061, {big, addr(&w), addr(&h)});
+  EXPECT_GT(w, 0);
+  user(1061, {-4, addr(&w), addr(&h)});
+  EXPECT_EQ(w, 15);
+  user(1011, {big, small});
+  user(1013, {small, big});
+  EXPECT_EQ(finish(), 0);  // the capture composes with the cursor far away
+}
+
+TEST_F(Device, BrokenShiftJisShowsAReplacementAndStopsAtTheNul) {
+  std::string transcript = scratch("broken.txt");
+  std::remove(transcript.c_str());
+  start_headless("", {{"RADUVOD_TRANSCRIPT", transcript}});
+  // A lead byte and then the NUL: the text ends there, whatever follows in memory.
+  const char text[] = {'a', '\x82', '\0', 'Z', 'Z'};
+  EXPECT_EQ(user(403, {0, 0, addr(text)}), 0);
+  const char* lead_only = "\x82";
+  EXPECT_EQ(user(403, {0, 1, addr(lead_only)}), 0);
+  finish();
+  EXPECT_EQ(read_file(transcript), std::string("text 0 0 a\xEF\xBF\xBD\n") + "text 0 1 \xEF\xBF\xBD\n");
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// Support for the tests through the entries.
+#include "session.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace device_test {
+namespace {
+
+char* fake_getenv(const char* name) {
+  auto& env = environment();
+  auto it = env.find(name);
+  return it == env.end() ? nullptr : it->second.data();
+}
+
+template <typename F>
+SysHostRoutine routine(F f) {
+  return reinterpret_cast<SysHostRoutine>(f);
+}
+
+constexpr SysWord kJunk = static_cast<SysWord>(0x5EEDBADC0FFEE123ull & UINTPTR_MAX);
+
+}  // namespace
+
+std::map<std::string, std::string>& environment() {
+  static std::map<std::string, std::string> env;
+  return env;
+}
+
+void register_host() {
+  using fopen_t = FILE* (*)(const char*, const char*);
+  DLL_Initialize2(routine(&std::malloc), routine(&std::realloc), routine(&std::free),
+                  routine(static_cast<fopen_t>(&std::fopen)), routine(&std::fclose), routine(&fake_getenv),
+                  routine(&std::exit), routine(&std::fwrite), routine(&std::fread));
+  DLL_Initialize2(nullptr, routine(&std::fseek), routine(&std::ftell), nullptr, nullptr, nullptr, nullptr,
+                  nullptr, nullptr);
+}
+
+std::string scratch(const std::string& name) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string prefix = info ? std::string(info->test_suite_name()) + "." + info->name() + "." : "";
+  return ::testing::TempDir() + "raduvod." + prefix + name;
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string block_font_path() {
+  std::string path = ::testing::TempDir() + "raduvod.block_font.hex";
+  std::string text;
+  char line[64];
+  for (int c = 0x20; c < 0x7F; ++c) {
+    std::snprintf(line, sizeof line, "%04X:", c);
+    text += line;
+    text += std::string(32, c == ' ' ? '0' : 'F');
+    text += '\n';
+  }
+  write_file(path, text);
+  return path;
+}
+
+void start_headless(const std::string& script, std::map<std::string, std::string> vars) {
+  auto& env = environment();
+  env = std::move(vars);
+  if (!env.count("RADUVOD_VIDEO")) env["RADUVOD_VIDEO"] = "headless";
+  if (!env.count("RADUVOD_INPUT")) {
+    env["RADUVOD_INPUT"] = scratch("script.txt");
+    write_file(env["RADUVOD_INPUT"], script);
+  }
+  if (!env.count("RADUVOD_FONT")) env["RADUVOD_FONT"] = block_font_path();
+  register_host();
+  DLL_InitSystem();
+}
+
+int32_t finish() { return DLL_FinishSystem(0); }
+
+ParamBlock block(int32_t number, std::initializer_list<SysWord> args) {
+  ParamBlock b;
+  for (SysWord& w : b.w) w = kJunk;
+  b.w[0] = number;
+  int k = 1;
+  for (SysWord a : args) b.w[k++] = a;
+  return b;
+}
+
+SysWord user(int32_t number, std::initializer_list<SysWord> args) {
+  ParamBlock b = block(number, args);
+  int32_t entry = DLL_UserCallBaseFunction(&b);
+  EXPECT_EQ(entry, low32(b.w[0])) << "function " << number;
+  return b.w[0];
+}
+
+SysWord second(int32_t number, std::initializer_list<SysWord> args) {
+  ParamBlock b = block(number, args);
+  int32_t entry = DLL_IlvoCallBaseFunction(&b);
+  EXPECT_EQ(entry, low32(b.w[0])) << "function " << number;
+  return b.w[0];
+}
+
+Mouse mouse() {
+  int32_t x = -7, y = -7;
+  int32_t code = low32(user(1006, {addr(&x), addr(&y)}));
+  return {x, y, code};
+}
+
+bool decode_png(const std::string& path, Image* image, std::string* error) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) {
+    *error = png.message;
+    return false;
+  }
+  png.format = PNG_FORMAT_RGB;
+  image->width = static_cast<int>(png.width);
+  image->height = static_cast<int>(png.height);
+  image->rgb.assign(PNG_IMAGE_SIZE(png), 0);
+  if (!png_image_finish_read(&png, nullptr, image->rgb.data(), 0, nullptr)) {
+    *error = png.message;
+    png_image_free(&png);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace device_test

@@ -1,0 +1,95 @@
+// Start-up that cannot go on: each stops the process with a message that says what to change.
+#include <gtest/gtest.h>
+
+#include "session.h"
+
+namespace {
+
+using namespace device_test;
+
+// A headless start with one setting more.
+void start_with_setting(const std::string& name, const std::string& value) {
+  start_headless("", {{name, value}});
+}
+
+// Starts the device from exactly this environment (no headless defaults added).
+void start_from(std::map<std::string, std::string> vars) {
+  environment() = std::move(vars);
+  register_host();
+  DLL_InitSystem();
+}
+
+// ---- bad settings name the variable and the value ----
+
+TEST(StartupDeath, BadSettingNamesVariableAndValue) {
+  struct Case {
+    const char* name;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"RADUVOD_LANG", "fr"}, {"RADUVOD_WORKMEM", "16Q"}, {"RADUVOD_SCALE", "0"}, {"RADUVOD_VIDEO", "tty"}};
+  for (const Case& c : cases) {
+    std::string pattern = std::string("raduvod: ") + c.name + "=\"" + c.value + "\" is not valid";
+    std::map<std::string, std::string> vars = {{c.name, c.value}};
+    EXPECT_EXIT(start_headless("", vars), ::testing::ExitedWithCode(1), pattern) << c.name;
+  }
+}
+
+TEST(StartupDeath, HeadlessWithoutAScript) {
+  std::map<std::string, std::string> vars = {{"RADUVOD_VIDEO", "headless"}};
+  EXPECT_EXIT(start_from(vars), ::testing::ExitedWithCode(1), "RADUVOD_INPUT");
+}
+
+// ---- the script: malformed lines and a missing file ----
+
+TEST(StartupDeath, MalformedScriptLineNamesFileLineAndForm) {
+  std::string script = scratch("bad.txt");
+  write_file(script, "move 1 1\n\n# fine so far\npress 3 10 10\n");
+  EXPECT_EXIT(start_with_setting("RADUVOD_INPUT", script), ::testing::ExitedWithCode(1),
+              "bad.txt:4: expected press 1 X Y or press 2 X Y");
+}
+
+TEST(StartupDeath, MissingScript) {
+  EXPECT_EXIT(start_with_setting("RADUVOD_INPUT", "/nonexistent/events.txt"), ::testing::ExitedWithCode(1),
+              "cannot read the script /nonexistent/events.txt");
+}
+
+// ---- the font ----
+
+TEST(StartupDeath, MissingFontNamesTheFileAndThePackage) {
+  EXPECT_EXIT(start_with_setting("RADUVOD_FONT", "/nonexistent/font.hex"), ::testing::ExitedWithCode(1),
+              "cannot read the font /nonexistent/font.hex.*Debian package unifont");
+}
+
+TEST(StartupDeath, FontThatIsNotAFont) {
+  std::string font = scratch("junk.hex");
+  write_file(font, "this is not hex\n");
+  EXPECT_EXIT(start_with_setting("RADUVOD_FONT", font), ::testing::ExitedWithCode(1),
+              "the font .*junk.hex is not usable");
+}
+
+// ---- the front end ----
+
+TEST(StartupDeath, WithoutAWindowSaysHowToRunHeadless) {
+  std::map<std::string, std::string> vars = {{"RADUVOD_FONT", block_font_path()}, {"DISPLAY", ""}};
+  EXPECT_EXIT(start_from(vars), ::testing::ExitedWithCode(1),
+              "no window can be opened.*RADUVOD_VIDEO=headless.*RADUVOD_INPUT");
+}
+
+TEST(StartupDeath, TranscriptThatCannotBeOpened) {
+  EXPECT_EXIT(start_with_setting("RADUVOD_TRANSCRIPT", "/nonexistent/t.txt"), ::testing::ExitedWithCode(1),
+              "RADUVOD_TRANSCRIPT: cannot open /nonexistent/t.txt");
+}
+
+// The real font, where it is installed: the default path needs no setting.
+TEST(Startup, DefaultFontLoadsWhenInstalled) {
+  FILE* f = std::fopen("/usr/share/unifont/unifont_jp.hex", "r");
+  if (f == nullptr) GTEST_SKIP() << "unifont is not installed";
+  std::fclose(f);
+  start_with_setting("RADUVOD_FONT", "/usr/share/unifont/unifont_jp.hex");
+  EXPECT_EQ(low32(user(326)), 512);
+  EXPECT_EQ(low32(user(403, {1, 1, addr("確認")})), 0);
+  DLL_FinishSystem(0);
+}
+
+}  // namespace
