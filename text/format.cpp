@@ -1,0 +1,482 @@
+// The library's printf-style formatter: one static state, one scanning core that hands every character to
+// a sink (a buffer, bounded or not, or the system's text output), and the integer, fixed-point and
+// exponent conversions. No heap: the state with its conversion area and digit scratch is all the storage.
+#include "text/format.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstring>
+
+#include "syslib/syslib.h"
+#include "text/text.h"
+
+namespace {
+
+// A conversion's text fits these 80 bytes with its NUL; precisions are cut so that it does. Only the
+// integer part of a fixed-point value of 1e77 or more cannot fit at any precision: it runs on into the
+// rest of the area, which holds a sign, the 309 digits of the largest double, the point and the NUL.
+constexpr int32_t kAreaFit = 80;
+constexpr int32_t kMaxWholeDigits = 309;
+constexpr int32_t kAreaBytes = 1 + kMaxWholeDigits + 1 + 1 + 8;
+
+struct FormatState {
+  int32_t count;       // characters emitted so far (saturating)
+  const char* format;  // next byte of the format
+  char* output;        // next byte of the destination (buffer mode)
+  int32_t room;        // bytes that may still be stored at output; negative: no bound
+  va_list* args;       // the caller's argument list
+  char area[kAreaBytes];
+  char scratch[32];  // integer digits, least significant first (32 for radix 2)
+};
+
+FormatState state;
+
+void Count(int64_t n) {
+  const int64_t total = static_cast<int64_t>(state.count) + n;
+  state.count = total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
+}
+
+// n copies of c; a bounded buffer stores what fits and counts the rest without looping over it.
+void EmitRun(int32_t mode, char c, int64_t n) {
+  if (n <= 0) return;
+  if (mode != 0 && state.room >= 0) {
+    const int64_t stored = n < state.room ? n : state.room;
+    std::memset(state.output, static_cast<unsigned char>(c), static_cast<size_t>(stored));
+    state.output += stored;
+    state.room -= static_cast<int32_t>(stored);
+    Count(n);
+    return;
+  }
+  for (int64_t k = 0; k < n; ++k) Lib_emit(mode, c);
+}
+
+void EmitText(int32_t mode, const char* text, int64_t n) {
+  if (n <= 0) return;
+  if (mode != 0 && state.room >= 0) {
+    const int64_t stored = n < state.room ? n : state.room;
+    std::memcpy(state.output, text, static_cast<size_t>(stored));
+    state.output += stored;
+    state.room -= static_cast<int32_t>(stored);
+    Count(n);
+    return;
+  }
+  for (int64_t k = 0; k < n; ++k) Lib_emit(mode, text[k]);
+}
+
+// ---- digits of the integer part of a double ----
+
+// Digits of whole (an integer-valued double, 0 <= whole < 2^1024), least significant first; answers the
+// count (at least 1). Exact for every double: above 2^64 the value is taken apart into 32-bit words and
+// divided down by 10^9.
+int32_t WholeDigitsLsbFirst(double whole, char* out) {
+  int32_t n = 0;
+  if (whole < 18446744073709551616.0) {
+    uint64_t u = static_cast<uint64_t>(whole);
+    do {
+      out[n++] = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u != 0);
+    return n;
+  }
+  int exponent = 0;
+  const double mantissa = std::frexp(whole, &exponent);  // whole = mantissa * 2^exponent
+  const uint64_t bits = static_cast<uint64_t>(std::ldexp(mantissa, 53));
+  const int shift = exponent - 53;  // at least 12 here
+  const int at = shift / 32, bit = shift % 32;
+  uint32_t words[34] = {};
+  const uint64_t low = (bits & 0xffffffffu) << bit;
+  const uint64_t high = ((bits >> 32) << bit) + (low >> 32);
+  words[at] = static_cast<uint32_t>(low);
+  words[at + 1] = static_cast<uint32_t>(high);
+  words[at + 2] = static_cast<uint32_t>(high >> 32);
+  int used = at + 3;
+  while (used > 0 && words[used - 1] == 0) --used;
+  while (used > 0) {
+    uint64_t rest = 0;
+    for (int k = used - 1; k >= 0; --k) {
+      const uint64_t cur = (rest << 32) | words[k];
+      words[k] = static_cast<uint32_t>(cur / 1000000000u);
+      rest = cur % 1000000000u;
+    }
+    while (used > 0 && words[used - 1] == 0) --used;
+    // A chunk below the top has all nine digits, its leading zeros included.
+    for (int k = 0; k < 9 && (used > 0 || rest != 0 || k == 0); ++k) {
+      out[n++] = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    }
+  }
+  return n;
+}
+
+int32_t WriteWhole(double whole, char* out) {
+  const int32_t n = WholeDigitsLsbFirst(whole, out);
+  for (int32_t a = 0, b = n - 1; a < b; ++a, --b) {
+    const char t = out[a];
+    out[a] = out[b];
+    out[b] = t;
+  }
+  return n;
+}
+
+// The sign that both double conversions write: '+' for signmode 2 or more, '-' for a value below 0 (or a
+// NaN with its sign bit set); negative zero gets none. Answers where the digits start.
+int32_t WriteSign(double value, char* text, int32_t signmode) {
+  int32_t at = 0;
+  if (signmode >= 2) text[at++] = '+';
+  if (value < 0 || (std::isnan(value) && std::signbit(value))) {
+    text[0] = '-';
+    at = 1;
+  }
+  return at;
+}
+
+char* WriteNonFinite(double value, char* text, int32_t signmode, int32_t upper) {
+  char* p = text + WriteSign(value, text, signmode);
+  const char* word = std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
+  std::memcpy(p, word, 4);
+  return text;
+}
+
+// Length of the fixed-point text at this precision, without writing it.
+int64_t FixedLength(double value, int32_t precision, int32_t signmode) {
+  const int64_t sign = (signmode >= 2 || value < 0 || (std::isnan(value) && std::signbit(value))) ? 1 : 0;
+  if (!std::isfinite(value)) return sign + 3;
+  const double rounded = std::fabs(value) + 0.5 * std::pow(10.0, -precision);
+  char digits[kMaxWholeDigits + 1];
+  return sign + WholeDigitsLsbFirst(std::trunc(rounded), digits) + 1 + precision;
+}
+
+// The largest precision, at most the one asked, at which the fixed-point text fits the conversion area
+// (0 when none does).
+int32_t FitFixed(double value, int32_t precision, int32_t signmode) {
+  if (precision > kAreaFit - 3) precision = kAreaFit - 3;
+  for (;;) {
+    const int64_t over = FixedLength(value, precision, signmode) - (kAreaFit - 1);
+    if (over <= 0 || precision == 0) return precision;
+    precision = over >= precision ? 0 : precision - static_cast<int32_t>(over);
+  }
+}
+
+// The largest precision, at most the one asked, at which the exponent form fits the conversion area: the
+// form needs sign, digit, point, 'e', the exponent's sign and two or three digits besides the decimals.
+int32_t FitExponent(double value, int32_t precision, int32_t signmode) {
+  const int32_t sign = (signmode >= 2 || value < 0) ? 1 : 0;
+  const int32_t most = kAreaFit - 1 - sign - 6;
+  if (precision <= most - 1) return precision;
+  Lib_expconv(value, state.area, most, signmode, 0);  // the area has room beyond its 80 bytes
+  return std::strlen(state.area) > static_cast<size_t>(kAreaFit - 1) ? most - 1 : most;
+}
+
+// ---- the scanning core ----
+
+char Next() {
+  const char c = *state.format;
+  if (c != '\0') ++state.format;
+  return c;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int32_t Accumulate(int32_t so_far, char digit) {
+  const int64_t v = static_cast<int64_t>(so_far) * 10 + (digit - '0');
+  return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
+}
+
+int32_t ArgInt() { return va_arg(*state.args, int32_t); }
+double ArgDouble() { return va_arg(*state.args, double); }
+
+}  // namespace
+
+extern "C" {
+
+void Lib_emit(int32_t mode, char character) {
+  if (mode == 0) {
+    Lib_putchar(static_cast<unsigned char>(character));
+  } else if (state.room != 0) {
+    *state.output++ = character;
+    if (state.room > 0) --state.room;
+  }
+  Count(1);
+}
+
+void Lib_formatbegin(const char* format, va_list* args, char* output, int32_t room) {
+  state.count = 0;
+  state.format = format;
+  state.output = output;
+  state.room = output == nullptr && room < 0 ? 0 : room;
+  state.args = args;
+}
+
+int32_t Lib_format(int32_t mode) {
+  for (char c = Next(); c != '\0'; c = Next()) {
+    if (c != '%') {
+      Lib_emit(mode, c);
+      continue;
+    }
+    bool left = false, alternate = false;
+    int32_t signmode = 1;
+    char pad = ' ';
+    int32_t width = -1, precision = -1, wide = 1;
+
+    c = Next();
+    if (c == '-') left = true, c = Next();
+    if (c == '#') alternate = true, c = Next();
+    if (c == '+') signmode = 2, c = Next();
+    if (c == '0') pad = '0', c = Next();
+    if (IsDigit(c)) {
+      width = 0;
+      for (; IsDigit(c); c = Next()) width = Accumulate(width, c);
+    }
+    if (c == '*') width = ArgInt(), c = Next();
+    if (c == '.') {
+      precision = 0;
+      for (c = Next(); IsDigit(c); c = Next()) precision = Accumulate(precision, c);
+      if (c == '*') precision = ArgInt(), c = Next();
+    }
+    if (c == 'l') {
+      c = Next();
+    } else if (c == 'h') {
+      wide = 0;
+      c = Next();
+    }
+    if (c == '\0') break;  // the format ends inside a specification: nothing of it is emitted
+
+    const char* text = state.area;
+    int64_t n = -1;  // -1: measure text
+    const int32_t floating = precision < 0 ? 6 : precision;
+    switch (c) {
+      case 'd':
+      case 'D':
+        Lib_itoa(ArgInt(), state.area, 10, signmode, wide, 0);
+        break;
+      case 'u':
+      case 'U':
+        Lib_itoa(ArgInt(), state.area, 10, 0, wide, 0);
+        break;
+      case 'o':
+      case 'O':
+        if (alternate) Lib_emit(mode, '0');
+        Lib_itoa(ArgInt(), state.area, 8, 0, wide, 0);
+        break;
+      case 'x':
+      case 'X':
+        if (alternate) {
+          Lib_emit(mode, '0');
+          Lib_emit(mode, c);
+        }
+        Lib_itoa(ArgInt(), state.area, 16, 0, wide, c == 'X');
+        break;
+      case 'c':
+      case 'C':
+        state.area[0] = static_cast<char>(ArgInt());
+        state.area[1] = '\0';
+        break;
+      case 's':
+      case 'S':
+        text = va_arg(*state.args, const char*);
+        if (text == nullptr) text = "(null)";
+        if (precision >= 0) n = static_cast<int64_t>(strnlen(text, static_cast<size_t>(precision)));
+        break;
+      case 'f':
+      case 'F':
+      case 'e':
+      case 'E':
+      case 'g':
+      case 'G': {
+        const double value = ArgDouble();
+        const int32_t lower = c | 0x20;
+        const int32_t upper = c == 'E' || c == 'G';
+        if (!std::isfinite(value)) {
+          WriteNonFinite(value, state.area, signmode, upper && lower != 'f');
+          pad = ' ';  // zeros before "inf" would read as a number
+        } else if (lower == 'f') {
+          Lib_fixconv(value, state.area, FitFixed(value, floating, signmode), signmode);
+        } else if (lower == 'e') {
+          Lib_expconv(value, state.area, FitExponent(value, floating, signmode), signmode, upper);
+        } else {
+          const int32_t fixed = FitFixed(value, floating, signmode);
+          const int64_t limit = (precision < 0 ? -1 : fixed) + 7;
+          if (FixedLength(value, fixed, signmode) > limit) {
+            Lib_expconv(value, state.area, FitExponent(value, floating, signmode), signmode, upper);
+          } else {
+            Lib_fixconv(value, state.area, fixed, signmode);
+          }
+        }
+        precision = -1;
+        break;
+      }
+      default:
+        Lib_emit(mode, c);
+        continue;
+    }
+
+    if (n < 0) n = static_cast<int64_t>(std::strlen(text));
+    if (precision >= 0 && n > precision) n = precision;
+    const int64_t padding = static_cast<int64_t>(width) - n;
+    if (!left) {
+      if (pad == '0' && n > 0 && (text[0] == '-' || text[0] == '+')) {
+        Lib_emit(mode, text[0]);
+        ++text;
+        --n;
+      }
+      EmitRun(mode, pad, padding);
+      EmitText(mode, text, n);
+    } else {
+      EmitText(mode, text, n);
+      EmitRun(mode, pad, padding);
+    }
+  }
+  return state.count;
+}
+
+int32_t Lib_sprintf(char* buffer, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  Lib_formatbegin(format, &args, buffer, -1);
+  Lib_format(1);
+  va_end(args);
+  *state.output = '\0';
+  return state.count;
+}
+
+int32_t Lib_snprintf(char* buffer, int32_t size, const char* format, ...) {
+  const bool storable = buffer != nullptr && size > 0;
+  va_list args;
+  va_start(args, format);
+  Lib_formatbegin(format, &args, storable ? buffer : nullptr, storable ? size - 1 : 0);
+  Lib_format(1);
+  va_end(args);
+  if (storable) *state.output = '\0';
+  return state.count;
+}
+
+char* Lib_itoa(int32_t value, char* text, int32_t radix, int32_t signmode, int32_t wide, int32_t upper) {
+  if (radix < 2 || radix > 16) {
+    text[0] = '\0';
+    return text;
+  }
+  const char* digit_chars = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+  const uint32_t bits = static_cast<uint32_t>(value);
+  const uint32_t magnitude = value < 0 ? 0u - bits : bits;
+  char* scratch = state.scratch;
+  int32_t n = 0;
+  bool minus = false;  // a '-' at text[0]
+  if (wide == 0) {
+    uint32_t v = bits & 0xffffu;
+    if (signmode != 0 && value < 0) {
+      minus = true;
+      v = magnitude;
+    }
+    for (; v != 0; v /= static_cast<uint32_t>(radix)) scratch[n++] = static_cast<char>(v % radix);
+  } else if (radix == 16) {
+    for (uint32_t v = bits; v != 0 && n < 8; v >>= 4) scratch[n++] = static_cast<char>(v & 15);
+  } else if (radix == 8) {
+    for (uint32_t v = bits; v != 0 && n < 11; v >>= 3) scratch[n++] = static_cast<char>(v & 7);
+    if (n == 11) scratch[10] &= 3;
+  } else {
+    uint32_t v = bits;
+    if (signmode != 0 && value < 0) {
+      minus = true;
+      v = magnitude;
+    }
+    for (; v != 0; v /= static_cast<uint32_t>(radix)) scratch[n++] = static_cast<char>(v % radix);
+  }
+  if (n == 0) scratch[n++] = 0;
+
+  // Hexadecimal and octal of full words are two's-complement digits and carry no sign.
+  char* p = text;
+  if (signmode >= 2 && value > 0) {
+    *p++ = '+';
+  } else if (minus) {
+    *p++ = '-';
+  }
+  while (n > 0) *p++ = digit_chars[static_cast<int>(scratch[--n])];
+  *p = '\0';
+  return p;
+}
+
+char* Lib_fixconv(double value, char* text, int32_t precision, int32_t signmode) {
+  if (!std::isfinite(value)) return WriteNonFinite(value, text, signmode, 0);
+  if (precision < 0) precision = 0;
+  char* p = text + WriteSign(value, text, signmode);
+  if (value < 0) value = -value;
+  value = value + 0.5 * std::pow(10.0, -precision);
+  // Below 2^31 this is the int32 truncation; above it the digits come from the double itself.
+  const double whole = std::trunc(value);
+  double fraction = value - whole;
+  p += WriteWhole(whole, p);
+  *p++ = '.';
+  for (int32_t k = 0; k < precision; ++k) {
+    fraction = fraction * 10;
+    const int digit = static_cast<int>(fraction);
+    *p++ = static_cast<char>('0' + digit);
+    fraction = fraction - digit;
+  }
+  *p = '\0';
+  return text;
+}
+
+char* Lib_expconv(double value, char* text, int32_t precision, int32_t signmode, int32_t upper) {
+  if (!std::isfinite(value)) return WriteNonFinite(value, text, signmode, upper);
+  if (precision < 0) precision = 0;
+  char* p = text + WriteSign(value, text, signmode);
+  if (value < 0) value = -value;
+  int32_t exponent = 0;
+  int32_t leading = 0;
+  double fraction = 0;
+  if (value != 0) {
+    const double l = std::log10(value);
+    exponent = static_cast<int32_t>(l);
+    double m = std::pow(10.0, l - exponent);
+    m = m + 0.5 * std::pow(10.0, -precision);
+    if (m >= 10) {  // the rounding carried into a second digit: one digit fewer, one exponent more
+      m = m / 10;
+      ++exponent;
+    }
+    leading = static_cast<int32_t>(m);
+    fraction = (m - leading) * 10;
+  }
+  *p++ = static_cast<char>('0' + leading);
+  *p++ = '.';
+  for (int32_t k = 0; k < precision; ++k) {
+    const int digit = static_cast<int>(fraction);
+    *p++ = static_cast<char>('0' + digit);
+    fraction = (fraction - digit) * 10;
+  }
+  const char e = upper ? 'E' : 'e';
+  *p++ = e;
+  if (exponent < 0) {
+    *p++ = '-';
+    exponent = -exponent;
+  } else {
+    *p++ = '+';
+  }
+  if (exponent > 308) {
+    p = text;
+    *p++ = '*';
+    *p++ = '.';
+    for (int32_t k = 0; k < precision; ++k) *p++ = '*';
+    *p++ = e;
+    *p++ = '*';
+    *p++ = '*';
+    *p++ = '*';
+  } else {
+    if (exponent >= 100) *p++ = static_cast<char>('0' + exponent / 100);
+    *p++ = static_cast<char>('0' + exponent / 10 % 10);
+    *p++ = static_cast<char>('0' + exponent % 10);
+  }
+  *p = '\0';
+  return text;
+}
+
+char* Lib_ftoa(double value, char* text, int32_t precision, int32_t signmode) {
+  return Lib_fixconv(value, text, precision < 0 ? 6 : precision, signmode);
+}
+
+char* Lib_etoa(double value, char* text, int32_t precision, int32_t signmode, int32_t upper) {
+  return Lib_expconv(value, text, precision < 0 ? 6 : precision, signmode, upper);
+}
+
+}  // extern "C"
