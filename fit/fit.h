@@ -37,10 +37,17 @@ int32_t Lib_dcalelps(int32_t count, const FitPoint* dots, double* cx, double* cy
 typedef double* Vector;
 typedef double** Matrix;
 
+/* Elements are not initialised. A negative count, or one whose bytes do not fit an int32, gives null without
+ * asking work memory; a count of zero (elements, or columns of a matrix) gets a block of one element, so
+ * the result is a real block that is released like any other. A matrix of 0 rows is valid: only the
+ * closing null pointer. */
 Vector Lib_vecalloc(int32_t n);
 void Lib_vecfree(Vector v);
 Matrix Lib_matalloc(int32_t rows, int32_t cols);
 void Lib_matfree(Matrix m);
+/* The operations below take the matrix as square (its row count, found by counting rows, for both
+ * indices); outputs must not share storage with inputs. Inversion is Gauss-Jordan on the diagonal without
+ * exchanges: -1 at the first pivot of magnitude below 1e-9 (or NaN), the matrix then left part-way. */
 int32_t Lib_matinv(Matrix m);
 int32_t Lib_matzero(Matrix m);
 int32_t Lib_matmulvec(Vector out, Matrix m, Vector v);
