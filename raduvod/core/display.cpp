@@ -37,6 +37,7 @@ struct Ellipse {
 };
 
 Ellipse canonical(double a, double b, double c, double s) {
+  if (a == b) return {a, b, 1.0, 0.0};  // a circle has no direction
   for (int turn = 0; turn < 4 && !(c > 0 && s >= 0); ++turn) {
     // a along (c, s) with b across is b along (-s, c) with a across.
     double t = c;
@@ -243,7 +244,11 @@ void Display::fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t mask,
 
 const Glyph& Display::glyph_of(const SjisChar& ch) const {
   const bool wide = ch.bytes == 2;
-  if (font_ == nullptr) return wide ? kBoxWide : kBoxNarrow;
+  if (font_ == nullptr) {
+    static const Glyph blank;
+    if (ch.code == ' ') return blank;
+    return wide ? kBoxWide : kBoxNarrow;
+  }
   if (ch.broken) return font_->replacement(false);
   return font_->glyph(ch.code);
 }

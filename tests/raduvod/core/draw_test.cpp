@@ -186,7 +186,10 @@ int components8(const Pixels& p) {
 
 TEST(Ellipse, OutlineIsClosedConnectedAndOnePixelThin) {
   for (const EllipseArgs& e : kShapes) {
-    if (2 * e.a > 510 || 2 * e.b > 478) continue;  // the whole outline must be on the display
+    // Only ellipses whose bounding box lies on the display.
+    const double len = std::hypot(e.sin1024, e.cos1024), c = e.cos1024 / len, s = e.sin1024 / len;
+    const double half_w = std::hypot(e.a * c, e.b * s), half_h = std::hypot(e.a * s, e.b * c);
+    if (e.cx - half_w < 1 || e.cx + half_w > 510 || e.cy - half_h < 1 || e.cy + half_h > 478) continue;
     const Pixels p = ellipse_pixels(e);
     EXPECT_EQ(components8(p), 1) << "a " << e.a << " b " << e.b;
     if (std::min(e.a, e.b) >= 2) {

@@ -117,9 +117,8 @@ TEST(Sjis, ConvertsToUtf8) {
       {"\x81\x79\x8b\x40\x94\x5c\x81\x7a", u8"【機能】"},
       {"\x82\x54\x81\x60\x82\x52", u8"５～３"},
       {"ab\x82", u8"ab\uFFFD"},
-      {"\x82"
-       "A",
-       u8"\uFFFDA"},
+      {"\x82!", u8"\uFFFD!"},
+      {"\x82\x41", u8"\uFFFD"},  // 'A' is a trail byte: a pair that names no character
       {"\x85\x40", u8"\uFFFD"},  // a well-formed pair that names no character
   };
   for (const Case& c : cases) EXPECT_EQ(sjis_to_utf8(c.sjis), utf8(c.utf8)) << utf8(c.utf8);
@@ -170,7 +169,7 @@ std::string tiny_font() {
   std::string s;
   char line[80];
   for (int c = 0x20; c < 0x7F; ++c) {
-    std::snprintf(line, sizeof line, "%04X:00000000%02X%02X0000000000000000000000\n", c, c, c);
+    std::snprintf(line, sizeof line, "%04X:00000000%02X%02X00000000000000000000\n", c, c, c);
     s += line;
   }
   s += "6955:" + std::string(60, '0') + "FFFF\r\n";  // CRLF is accepted; bottom row set
@@ -269,15 +268,12 @@ TEST(Text, ClipsAtTheRightEdgeWithoutWrapping) {
 
 TEST(Text, BrokenBytesShowTheReplacementGlyph) {
   Display d(&real_font());
-  EXPECT_EQ(d.text(0, 0,
-                   "\x82"
-                   "A"),
-            2);  // a lead byte whose trail is no trail: two cells
+  EXPECT_EQ(d.text(0, 0, "\x82!"), 2);  // a lead byte followed by no trail byte: two cells
   auto narrow = real_font().replacement(false);
   const auto cell = cell_at(d, 0, 0, 8);
   for (int r = 0; r < 15; ++r) EXPECT_EQ(cell[r], narrow.cell_row(r));
   const auto letter = cell_at(d, 8, 0, 8);
-  for (int r = 0; r < 15; ++r) EXPECT_EQ(letter[r], real_font().glyph('A').cell_row(r));
+  for (int r = 0; r < 15; ++r) EXPECT_EQ(letter[r], real_font().glyph('!').cell_row(r));
   EXPECT_EQ(d.text(0, 1, "\x82"), 1);
   Display no_font;
   EXPECT_EQ(no_font.text(0, 0, "A\x91\xc8"), 3);  // boxes without a font
