@@ -21,18 +21,30 @@ constexpr double kTicksPerMs = 1.2288;  // 1000 ticks are 813 ms
 const char* key_name(SDL_Keycode key) {
   switch (key) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "Enter";
-    case SDLK_ESCAPE: return "Escape";
-    case SDLK_BACKSPACE: return "Backspace";
-    case SDLK_TAB: return "Tab";
-    case SDLK_DELETE: return "Delete";
-    case SDLK_LEFT: return "Left";
-    case SDLK_RIGHT: return "Right";
-    case SDLK_UP: return "Up";
-    case SDLK_DOWN: return "Down";
-    case SDLK_HOME: return "Home";
-    case SDLK_END: return "End";
-    default: return nullptr;
+    case SDLK_KP_ENTER:
+      return "Enter";
+    case SDLK_ESCAPE:
+      return "Escape";
+    case SDLK_BACKSPACE:
+      return "Backspace";
+    case SDLK_TAB:
+      return "Tab";
+    case SDLK_DELETE:
+      return "Delete";
+    case SDLK_LEFT:
+      return "Left";
+    case SDLK_RIGHT:
+      return "Right";
+    case SDLK_UP:
+      return "Up";
+    case SDLK_DOWN:
+      return "Down";
+    case SDLK_HOME:
+      return "Home";
+    case SDLK_END:
+      return "End";
+    default:
+      return nullptr;
   }
 }
 
@@ -61,8 +73,9 @@ class SdlWindow final : public Frontend {
       if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         scale = std::max(1, std::min((usable.w - 16) / kDisplayWidth, (usable.h - 64) / kDisplayHeight));
     }
-    window_ = SDL_CreateWindow("OVALDEMO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDisplayWidth * scale,
-                               kDisplayHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow("OVALDEMO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDisplayWidth * scale,
+                         kDisplayHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
       *error = std::string("the window could not be opened (") + SDL_GetError() + ")";
       return false;
@@ -75,8 +88,8 @@ class SdlWindow final : public Frontend {
       return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kDisplayWidth,
-                                 kDisplayHeight);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 kDisplayWidth, kDisplayHeight);
     if (!texture_) {
       *error = std::string("no texture for the display (") + SDL_GetError() + ")";
       return false;
@@ -193,7 +206,8 @@ class SdlWindow final : public Frontend {
         }
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           if (presented_) present(context_.compose());
         break;
       default:

@@ -1,0 +1,115 @@
+// The window front end in a real window (under Xvfb): clicks become presses reported once at the display
+// pixel under them, motion becomes a report of the new position, typed text and named keys reach the
+// dialog input, and a frame is shown scaled.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "raduvod/frontends/frontend.h"
+
+namespace raduvod {
+namespace {
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    context_.scale = 2;
+    context_.compose = [this]() -> const Frame& { return frame_; };
+    context_.capture = [](const std::string&, std::string*) { return true; };
+    context_.input_ended = [this](const std::string& why) { ended_ = why; };
+    std::string error;
+    window_ = make_window_frontend(context_, &error);
+    ASSERT_NE(window_, nullptr) << error;
+    frame_.fill(0x00336699);
+    window_->present(frame_);
+    while (window_->poll_mouse(0)) {
+    }
+  }
+
+  static void push_button(int x, int y, Uint8 button) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = button;
+    e.button.state = SDL_PRESSED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+  static void push_motion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+  }
+
+  FrontendContext context_;
+  Frame frame_{};
+  std::string ended_;
+  std::unique_ptr<Frontend> window_;
+};
+
+TEST_F(WindowTest, PressesAreReportedOnceAtTheirDisplayPixel) {
+  push_button(2 * 100 + 1, 2 * 50 + 1, SDL_BUTTON_LEFT);
+  push_button(2 * 511 + 1, 2 * 479 + 1, SDL_BUTTON_RIGHT);
+  push_button(10, 10, SDL_BUTTON_MIDDLE);
+  auto first = window_->poll_mouse(0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->code, 1);
+  EXPECT_EQ(first->x_px, 100);
+  EXPECT_EQ(first->y_px, 50);
+  auto second = window_->poll_mouse(0);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->code, 2);
+  EXPECT_EQ(second->x_px, 511);
+  EXPECT_EQ(second->y_px, 479);
+  EXPECT_FALSE(window_->poll_mouse(20)) << "the middle key is no press, and nothing is reported twice";
+}
+
+TEST_F(WindowTest, MotionIsReportedWithoutAPress) {
+  push_motion(2 * 300, 2 * 200);
+  auto report = window_->poll_mouse(0);
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->code, 0);
+  EXPECT_EQ(report->x_px, 300);
+  EXPECT_EQ(report->y_px, 200);
+  EXPECT_FALSE(window_->poll_mouse(0));
+}
+
+TEST_F(WindowTest, TypedTextAndNamedKeysReachTheDialogInput) {
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "ab", sizeof text.text.text);
+  SDL_PushEvent(&text);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_RETURN;
+  SDL_PushEvent(&key);
+  auto first = window_->poll_keys(0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->text, "ab");
+  auto second = window_->poll_keys(0);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->key, "Enter");
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheInput) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  window_->poll_mouse(0);
+  EXPECT_EQ(ended_, "the window was closed");
+}
+
+TEST_F(WindowTest, TicksCountRealTime) {
+  const auto before = window_->ticks();
+  SDL_Delay(100);
+  const auto after = window_->ticks();
+  EXPECT_GE(after - before, 110u);  // 100 ms are about 123 ticks
+  EXPECT_LT(after - before, 2000u);
+}
+
+}  // namespace
+}  // namespace raduvod
