@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -42,10 +43,19 @@ void register_host() {
                   nullptr, nullptr);
 }
 
+// Beside the test program, so that builds and tests running at the same time keep to their own files.
 std::string scratch(const std::string& name) {
+  static const std::string dir = [] {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::filesystem::path d = ec ? std::filesystem::path(::testing::TempDir()) : exe.parent_path();
+    d /= "raduvod-scratch";
+    std::filesystem::create_directories(d, ec);
+    return d.string() + "/";
+  }();
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string prefix = info ? std::string(info->test_suite_name()) + "." + info->name() + "." : "";
-  return ::testing::TempDir() + "raduvod." + prefix + name;
+  return dir + prefix + name;
 }
 
 void write_file(const std::string& path, const std::string& text) {
@@ -61,7 +71,7 @@ std::string read_file(const std::string& path) {
 }
 
 std::string block_font_path() {
-  std::string path = ::testing::TempDir() + "raduvod.block_font.hex";
+  std::string path = scratch("block_font.hex");
   std::string text;
   char line[64];
   for (int c = 0x20; c < 0x7F; ++c) {

@@ -1,6 +1,8 @@
 // Start-up that cannot go on: each stops the process with a message that says what to change.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "session.h"
 
 namespace {
@@ -14,6 +16,11 @@ void start_with_setting(const std::string& name, const std::string& value) {
 
 // Starts the device from exactly this environment (no headless defaults added).
 void start_from(std::map<std::string, std::string> vars) {
+  // No display to open a window on, whatever the machine has: the window front end (where it is built)
+  // gets a video driver that does not exist.
+  setenv("SDL_VIDEODRIVER", "raduvod-test-none", 1);
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
   environment() = std::move(vars);
   register_host();
   DLL_InitSystem();
