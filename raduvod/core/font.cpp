@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -19,12 +20,16 @@ bool is_trail(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <=
 // Single bytes that are no character of the code page (0x80, 0xA0, 0xFD..0xFF).
 bool is_stray(uint8_t b) { return b == 0x80 || b == 0xA0 || b >= 0xFD; }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+// Hex digit values, -1 for any other byte.
+constexpr std::array<int8_t, 256> kHexDigit = [] {
+  std::array<int8_t, 256> t{};
+  for (auto& v : t) v = -1;
+  for (int c = '0'; c <= '9'; ++c) t[c] = static_cast<int8_t>(c - '0');
+  for (int c = 'A'; c <= 'F'; ++c) t[c] = static_cast<int8_t>(c - 'A' + 10);
+  for (int c = 'a'; c <= 'f'; ++c) t[c] = static_cast<int8_t>(c - 'a' + 10);
+  return t;
+}();
+int hex_value(char c) { return kHexDigit[static_cast<uint8_t>(c)]; }
 
 // One iconv descriptor for the life of a call; closed on every path.
 class Converter {
@@ -39,6 +44,46 @@ class Converter {
 
   // The one code point of a character of 1 or 2 bytes, or -1 when the code page has none for it.
   int32_t to_unicode(const uint8_t* bytes, std::size_t count) {
+    int32_t cp = -1;
+    convert_run(bytes, 1, count, &cp);
+    return cp;
+  }
+
+  // The code points of n characters of width bytes each, laid end to end: one iconv call for the run,
+  // skipping over the characters the code page does not have (-1). A character that would give more
+  // than one code point counts as having none.
+  void convert_run(const uint8_t* in, std::size_t n, std::size_t width, int32_t* out) {
+    std::size_t done = 0;
+    while (done < n) {
+      char* inp = const_cast<char*>(reinterpret_cast<const char*>(in + done * width));
+      std::size_t in_left = (n - done) * width;
+      unsigned char buffer[4 * 256];
+      const std::size_t room = std::min<std::size_t>(n - done, 256);
+      char* outp = reinterpret_cast<char*>(buffer);
+      std::size_t out_left = 4 * room;
+      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+      const std::size_t rc = iconv(cd_, &inp, &in_left, &outp, &out_left);
+      const int err = errno;
+      const std::size_t consumed = (n - done) * width - in_left;
+      const std::size_t produced = 4 * room - out_left;
+      if (consumed % width != 0 || produced != consumed / width * 4) {
+        // Not one code point per character: fall back to one character at a time.
+        for (std::size_t i = 0; i < room; ++i) out[done + i] = single(in + (done + i) * width, width);
+        done += room;
+        continue;
+      }
+      const std::size_t ok = consumed / width;
+      for (std::size_t i = 0; i < ok; ++i)
+        out[done + i] =
+            static_cast<int32_t>(buffer[4 * i] | buffer[4 * i + 1] << 8 | buffer[4 * i + 2] << 16 |
+                                 static_cast<uint32_t>(buffer[4 * i + 3]) << 24);
+      done += ok;
+      if (rc == static_cast<std::size_t>(-1) && err != E2BIG && done < n) out[done++] = -1;
+    }
+  }
+
+ private:
+  int32_t single(const uint8_t* bytes, std::size_t count) {
     char in[2] = {static_cast<char>(bytes[0]), count > 1 ? static_cast<char>(bytes[1]) : '\0'};
     unsigned char out[8];
     char* inp = in;
@@ -50,20 +95,31 @@ class Converter {
     return static_cast<int32_t>(out[0] | out[1] << 8 | out[2] << 16 | static_cast<uint32_t>(out[3]) << 24);
   }
 
- private:
   iconv_t cd_;
 };
 
-// Every character of the code page in code order: the printable single bytes, then each lead with
-// each trail.
+// Every character of the code page with its code point (-1 where it has none), in runs that share a
+// width: the printable single bytes, then each lead byte with all of its trail bytes.
 template <typename F>
-void for_each_cp932_code(F&& visit) {
-  for (int b = 0x20; b <= 0x7E; ++b) visit(static_cast<uint16_t>(b));
-  for (int b = 0xA1; b <= 0xDF; ++b) visit(static_cast<uint16_t>(b));
+void for_each_cp932_code(Converter& conv, F&& visit) {
+  uint8_t run[2 * 256];
+  int32_t cps[256];
+  std::size_t n = 0;
+  for (int b = 0x20; b <= 0xDF; ++b)
+    if (b <= 0x7E || b >= 0xA1) run[n++] = static_cast<uint8_t>(b);
+  conv.convert_run(run, n, 1, cps);
+  for (std::size_t i = 0; i < n; ++i) visit(static_cast<uint16_t>(run[i]), cps[i]);
   for (int lead = 0x81; lead <= 0xFC; ++lead) {
     if (!is_lead(static_cast<uint8_t>(lead))) continue;
+    n = 0;
     for (int trail = 0x40; trail <= 0xFC; ++trail)
-      if (is_trail(static_cast<uint8_t>(trail))) visit(static_cast<uint16_t>(lead << 8 | trail));
+      if (is_trail(static_cast<uint8_t>(trail))) {
+        run[2 * n] = static_cast<uint8_t>(lead);
+        run[2 * n + 1] = static_cast<uint8_t>(trail);
+        ++n;
+      }
+    conv.convert_run(run, n, 2, cps);
+    for (std::size_t i = 0; i < n; ++i) visit(static_cast<uint16_t>(lead << 8 | run[2 * i + 1]), cps[i]);
   }
 }
 
@@ -193,9 +249,7 @@ bool Font::load_hex(std::string_view hex_text, std::string* error) {
   std::vector<uint16_t> head(0x10000, 0);  // index + 1 into codes
   std::vector<uint16_t> next;
   next.reserve(11400);
-  for_each_cp932_code([&](uint16_t code) {
-    uint8_t bytes[2] = {static_cast<uint8_t>(code > 0xFF ? code >> 8 : code), static_cast<uint8_t>(code)};
-    int32_t cp = conv.to_unicode(bytes, code > 0xFF ? 2 : 1);
+  for_each_cp932_code(conv, [&](uint16_t code, int32_t cp) {
     if (cp < 0 || cp > 0xFFFF) return;
     codes.push_back(code);
     next.push_back(head[cp]);
@@ -241,15 +295,17 @@ bool Font::load_hex(std::string_view hex_text, std::string* error) {
     Glyph g;
     g.width = payload == 32 ? 8 : 16;
     const std::size_t per_row = payload / 16;
+    int bad = 0;  // any digit's -1 sets the sign bit
     for (int r = 0; r < 16; ++r) {
       uint32_t bits = 0;
       for (std::size_t i = 0; i < per_row; ++i) {
-        int v = hex_value(q[r * per_row + i]);
-        if (v < 0) return fail("line " + std::to_string(line_no) + ": bad hex digit");
-        bits = bits << 4 | static_cast<uint32_t>(v);
+        const int v = hex_value(q[r * per_row + i]);
+        bad |= v;
+        bits = bits << 4 | static_cast<uint32_t>(v & 0xF);
       }
       g.rows[r] = static_cast<uint16_t>(per_row == 2 ? bits << 8 : bits);
     }
+    if (bad < 0) return fail("line " + std::to_string(line_no) + ": bad hex digit");
     if (cp == 0xFFFD) {
       fffd = g;
       have_fffd = true;
