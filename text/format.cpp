@@ -38,31 +38,41 @@ void Count(int64_t n) {
   state.count = total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
 }
 
-// n copies of c; a bounded buffer stores what fits and counts the rest without looping over it.
+// How many of n characters go into the buffer: all of them without a bound, what fits with one.
+int64_t Storable(int64_t n) { return state.room < 0 || n < state.room ? n : state.room; }
+
+void Stored(int64_t stored) {
+  state.output += stored;
+  if (state.room > 0) state.room -= static_cast<int32_t>(stored);
+}
+
+// n copies of c. In buffer mode the part beyond the bound is counted without being looped over.
 void EmitRun(int32_t mode, char c, int64_t n) {
   if (n <= 0) return;
-  if (mode != 0 && state.room >= 0) {
-    const int64_t stored = n < state.room ? n : state.room;
-    std::memset(state.output, static_cast<unsigned char>(c), static_cast<size_t>(stored));
-    state.output += stored;
-    state.room -= static_cast<int32_t>(stored);
-    Count(n);
+  if (mode == 0) {
+    for (int64_t k = 0; k < n; ++k) Lib_emit(mode, c);
     return;
   }
-  for (int64_t k = 0; k < n; ++k) Lib_emit(mode, c);
+  const int64_t stored = Storable(n);
+  if (stored > 0) {
+    std::memset(state.output, static_cast<unsigned char>(c), static_cast<size_t>(stored));
+    Stored(stored);
+  }
+  Count(n);
 }
 
 void EmitText(int32_t mode, const char* text, int64_t n) {
   if (n <= 0) return;
-  if (mode != 0 && state.room >= 0) {
-    const int64_t stored = n < state.room ? n : state.room;
-    std::memcpy(state.output, text, static_cast<size_t>(stored));
-    state.output += stored;
-    state.room -= static_cast<int32_t>(stored);
-    Count(n);
+  if (mode == 0) {
+    for (int64_t k = 0; k < n; ++k) Lib_emit(mode, text[k]);
     return;
   }
-  for (int64_t k = 0; k < n; ++k) Lib_emit(mode, text[k]);
+  const int64_t stored = Storable(n);
+  if (stored > 0) {
+    std::memcpy(state.output, text, static_cast<size_t>(stored));
+    Stored(stored);
+  }
+  Count(n);
 }
 
 // ---- digits of the integer part of a double ----
@@ -205,7 +215,7 @@ void Lib_formatbegin(const char* format, va_list* args, char* output, int32_t ro
   state.count = 0;
   state.format = format;
   state.output = output;
-  state.room = output == nullptr && room < 0 ? 0 : room;
+  state.room = output == nullptr ? 0 : room;
   state.args = args;
 }
 
