@@ -65,7 +65,9 @@ class Display {
   void dot(int32_t x, int32_t y, int32_t value);
   void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t value);
   // A rotated ellipse: axis1 along the direction (cos1024, sin1024), axis2 across it. Answers 0 when drawn
-  // and non-zero for parameters it cannot draw (a negative semi-axis, a zero direction).
+  // and non-zero for parameters it cannot draw (-1 a negative semi-axis, -2 a zero direction). The
+  // outline is the set of pixels inside whose 4-neighbours are not all inside: closed, point-symmetric,
+  // the same for every description of the same ellipse; a zero semi-axis draws a segment or a dot.
   int32_t ellipse(int32_t cx, int32_t cy, int32_t axis1, int32_t axis2, int32_t sin1024, int32_t cos1024,
                   int32_t value);
   // The rectangle between two corners (any order, both included) in the planes of mask: the drawing
@@ -74,14 +76,17 @@ class Display {
   void fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t mask, int32_t value);
 
   // ---- text: opaque cells in the drawing planes from (column, row) on; a NUL ends the text ----
-  // Answers the number of cells written (clipped cells included).
+  // Answers the number of cells written (clipped cells included), which is the number of bytes; a lead
+  // byte without a trail byte is one cell with the replacement glyph.
   int32_t text(int32_t column, int32_t row, const char* sjis);
 
   // ---- interface-plane widgets ----
   static void button_size(int32_t label_bytes, int32_t* width, int32_t* height);
   // State 1 raised, 2 pressed, 0 taken away (its rectangle in plane 5 cleared).
   void button(int32_t x, int32_t y, const char* label, int32_t state);
-  // The rectangle a message box at (x, y) would take, clipped to the display.
+  // The rectangle a message box at (x, y) would take, clipped to the display (empty, x1 < x0, when none of
+  // it is on the display). The title goes on the first line, the message under a rule; a newline in the
+  // message starts another line. The box hides the drawing planes under it: save() the rectangle first.
   Rect msgbox_rect(int32_t x, int32_t y, const char* title, const char* message) const;
   void msgbox(int32_t x, int32_t y, const char* title, const char* message);
   SavedArea save(Rect r) const;
