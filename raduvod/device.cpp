@@ -3,6 +3,7 @@
 #include "raduvod/device.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "raduvod/frontends/headless/headless.h"
 #include "raduvod/host.h"
@@ -218,7 +219,14 @@ std::int32_t Device::message_box(std::int32_t x, std::int32_t y, const char* tit
   display_.msgbox(x, y, title, message);
   std::string where = std::to_string(x) + " " + std::to_string(y) + " ";
   transcript_line("msgbox " + where + sjis_to_utf8(title));
-  transcript_line("msgbox " + where + sjis_to_utf8(message));
+  // One transcript line for each line the box shows.
+  std::string_view rest(message);
+  for (;;) {
+    std::size_t end = rest.find('\n');
+    transcript_line("msgbox " + where + sjis_to_utf8(std::string(rest.substr(0, end)).c_str()));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
   for (;;) {
     MouseReport report = mouse();
     if (report.x_px != display_.cursor_x() || report.y_px != display_.cursor_y()) {

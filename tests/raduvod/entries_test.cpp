@@ -304,19 +304,21 @@ TEST_F(Device, TranscriptLinesInTheirFormat) {
   std::string transcript = scratch("transcript.txt");
   std::remove(transcript.c_str());
   write_file(transcript, "earlier run\n");
-  start_headless("press 1 1 1\n", {{"RADUVOD_TRANSCRIPT", transcript}});
+  start_headless("press 1 1 1\npress 2 1 1\n", {{"RADUVOD_TRANSCRIPT", transcript}});
   user(403, {1, 28, addr("centre ( 256.0, 240.0 )  ")});
   user(403, {10, 8, addr("【機能概要】")});
   user(1065, {430, 0, addr("  確認  "), 1});
   user(1065, {430, 0, addr("  確認  "), 2});  // pressed: no line
   user(1065, {430, 0, addr("  確認  "), 0});
   user(1071, {70, 200, addr("CANCEL err!"), addr("５点以上のドット設定が必要です。")});
+  user(1071, {0, 0, addr("Two"), addr("first\nsecond")});
   finish();
   std::string expected = std::string("earlier run\n") + "text 1 28 centre ( 256.0, 240.0 )  \n" +
                          reinterpret_cast<const char*>(u8"text 10 8 【機能概要】\n") +
                          reinterpret_cast<const char*>(u8"button 430 0   確認  \n") +
                          "msgbox 70 200 CANCEL err!\n" +
-                         reinterpret_cast<const char*>(u8"msgbox 70 200 ５点以上のドット設定が必要です。\n");
+                         reinterpret_cast<const char*>(u8"msgbox 70 200 ５点以上のドット設定が必要です。\n") +
+                         "msgbox 0 0 Two\nmsgbox 0 0 first\nmsgbox 0 0 second\n";
   EXPECT_EQ(read_file(transcript), expected);
 }
 
