@@ -109,6 +109,10 @@ std::unique_ptr<Device> Device::start_with(const Settings& settings, std::unique
     return self->write_capture(path, why);
   };
   context.input_ended = [self](const std::string& why) { self->input_ended(why); };
+  context.closed = [self]() {
+    self->finish();
+    host_exit(0);
+  };
   context.scale = settings.scale;
   device->frontend_ = make_frontend(context);
   if (!device->frontend_) return nullptr;

@@ -37,6 +37,9 @@ struct FrontendContext {
   std::function<bool(const std::string& path, std::string* error)> capture;
   // Ends the process when the input ran out: the device writes what it must and says why.
   std::function<void(const std::string& why)> input_ended;
+  // Ends the process because the user closed the window: the device writes what it must and the process
+  // ends with status 0, as after a quit.
+  std::function<void()> closed;
   int scale = 0;  // window scale, 0 for the largest that fits
 };
 

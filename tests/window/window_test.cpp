@@ -19,6 +19,7 @@ class WindowTest : public ::testing::Test {
     context_.compose = [this]() -> const Frame& { return frame_; };
     context_.capture = [](const std::string&, std::string*) { return true; };
     context_.input_ended = [this](const std::string& why) { ended_ = why; };
+    context_.closed = [this]() { closed_ = true; };
     std::string error;
     window_ = make_window_frontend(context_, &error);
     ASSERT_NE(window_, nullptr) << error;
@@ -48,6 +49,7 @@ class WindowTest : public ::testing::Test {
   FrontendContext context_;
   Frame frame_{};
   std::string ended_;
+  bool closed_ = false;
   std::unique_ptr<Frontend> window_;
 };
 
@@ -95,12 +97,13 @@ TEST_F(WindowTest, TypedTextAndNamedKeysReachTheDialogInput) {
   EXPECT_EQ(second->key, "Enter");
 }
 
-TEST_F(WindowTest, ClosingTheWindowEndsTheInput) {
+TEST_F(WindowTest, ClosingTheWindowEndsTheProgram) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   window_->poll_mouse(0);
-  EXPECT_EQ(ended_, "the window was closed");
+  EXPECT_TRUE(closed_);
+  EXPECT_EQ(ended_, "") << "closing is no failure of the input";
 }
 
 TEST_F(WindowTest, TicksCountRealTime) {

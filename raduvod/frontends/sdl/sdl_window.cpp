@@ -62,8 +62,21 @@ class SdlWindow final : public Frontend {
   }
 
   bool open(std::string* error) {
+    if (!host_getenv("DISPLAY") && !host_getenv("WAYLAND_DISPLAY") && !host_getenv("SDL_VIDEODRIVER")) {
+      *error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+      return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       *error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+      return false;
+    }
+    // Without a display SDL falls back to drivers that show nothing; a window nobody sees would wait for
+    // input forever. They are taken only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0) &&
+        !(asked && SDL_strcmp(asked, driver) == 0)) {
+      *error = "no display to open a window on";
       return false;
     }
     int scale = context_.scale;
@@ -176,7 +189,7 @@ class SdlWindow final : public Frontend {
           host_fclose(record_);
           record_ = nullptr;
         }
-        context_.input_ended("the window was closed");
+        context_.closed();
         break;
       case SDL_MOUSEMOTION: {
         MouseReport r;
