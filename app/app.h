@@ -12,6 +12,17 @@
 extern "C" {
 #endif
 
+/* ---- the mouse loops ---- */
+
+/* Where a polling loop last moved the cursor. */
+typedef struct CursorTrack {
+  int32_t x, y;
+} CursorTrack;
+
+/* One report of Lib_mouse into *x and *y; moves the cursor there when the position differs from the last
+ * one. Answers the report's code. */
+int32_t TrackMouse(CursorTrack* track, int32_t* x, int32_t* y);
+
 /* ---- menu ---- */
 
 /* 0 English, 1 Japanese, as Lib_lang answers it; any other value shows English. */

@@ -21,15 +21,10 @@ DotList* AppDotList(void) { return &dot_list; }
 
 void SetDots(void) {
   dot_list.count = 0;
-  int32_t last_x = kCursorHomeX, last_y = kCursorHomeY;
+  CursorTrack track = {kCursorHomeX, kCursorHomeY};
   for (;;) {
-    int32_t x = last_x, y = last_y;
-    const int32_t code = Lib_mouse(&x, &y);
-    if (x != last_x || y != last_y) {
-      Lib_cursormove(x, y);
-      last_x = x;
-      last_y = y;
-    }
+    int32_t x, y;
+    const int32_t code = TrackMouse(&track, &x, &y);
     if (code == 1) {
       dot_list.pos[dot_list.count] = DotPos{x, y};
       Lib_dot(x, y, kDotValue);

@@ -79,15 +79,10 @@ int32_t AppMain(int32_t argc, char** argv) {
   DrawMainMenu();
   Lib_cursoron(kCursorHomeX, kCursorHomeY);
 
-  int32_t last_x = kCursorHomeX, last_y = kCursorHomeY;
+  CursorTrack track = {kCursorHomeX, kCursorHomeY};
   for (;;) {
-    int32_t x = last_x, y = last_y;
-    const int32_t code = Lib_mouse(&x, &y);
-    if (x != last_x || y != last_y) {
-      Lib_cursormove(x, y);
-      last_x = x;
-      last_y = y;
-    }
+    int32_t x, y;
+    const int32_t code = TrackMouse(&track, &x, &y);
     if (code != 1) continue;
     switch (MenuHitTest(x, y)) {
       case kMenuSetDots:
