@@ -1,5 +1,6 @@
 // The ellipse run: plots the listed dots again, fits an ellipse to them, draws it with a cross at its
 // centre, prints centre, semi-axes and tilt, and clears the drawing once the confirm button is pressed.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -37,6 +38,11 @@ bool TruncateToInt32(double v, int32_t* out) {
   return true;
 }
 
+// v + d held to the int32 range: a centre at the edge of the range still gets its cross, cut at the edge.
+int32_t Offset(int32_t v, int32_t d) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} + d, INT32_MIN, INT32_MAX));
+}
+
 }  // namespace
 
 extern "C" {
@@ -61,8 +67,8 @@ int32_t ComputeEllipseWords(const EllipseResult* result, EllipseWords* words) {
 }
 
 void DrawCross(int32_t x, int32_t y, int32_t arm) {
-  Lib_line(x - arm, y, x + arm, y);
-  Lib_line(x, y - arm, x, y + arm);
+  Lib_line(Offset(x, -arm), y, Offset(x, arm), y);
+  Lib_line(x, Offset(y, -arm), x, Offset(y, arm));
 }
 
 void WriteResultLines(const EllipseResult* result) {

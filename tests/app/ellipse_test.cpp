@@ -151,6 +151,17 @@ TEST(ExecEllipse, CentreOffTheInt32RangeIsNotDrawn) {
   EXPECT_EQ(s.memory.outstanding(), 0);
 }
 
+TEST(DrawCross, ArmsAtTheEdgeOfTheRangeAreCutThere) {
+  AppSession s({});
+  DrawCross(INT32_MAX, INT32_MIN, 3);
+  ASSERT_EQ(s.dev.functions(), (std::vector<int32_t>{354, 354}));
+  const auto lines = s.dev.numbered();
+  EXPECT_EQ(lines[0].word(1), INT32_MAX - 3);
+  EXPECT_EQ(lines[0].word(3), INT32_MAX);
+  EXPECT_EQ(lines[1].word(2), INT32_MIN);
+  EXPECT_EQ(lines[1].word(4), INT32_MIN + 3);
+}
+
 TEST(ExecEllipse, TiltedHalfEllipse) {
   // Centre (255.962, 240.051), semi-axes 100.368 and 49.511, tilt 29.794 degrees.
   SetList({{343, 290}, {318, 305}, {278, 302}, {231, 283}, {191, 252}, {168, 218}, {169, 190}});
