@@ -124,6 +124,11 @@ std::int32_t Device::finish() {
   finished_ = true;
   std::int32_t result = 0;
   flush_console();
+  std::string why;
+  if (frontend_ && !frontend_->at_finish(&why)) {
+    std::fprintf(stderr, "raduvod: %s\n", why.c_str());
+    result = -1;
+  }
   if (!settings_.capture.empty()) {
     std::string error;
     if (!write_capture(settings_.capture, &error)) {

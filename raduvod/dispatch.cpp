@@ -158,10 +158,9 @@ constexpr Function kUserFunctions[] = {
     // 1061: button size (w1 label bytes, w2 &width, w3 &height)
     {1061,
      [](Device&, const ParamBlock& b) {
-       // A label longer than the display is wide is measured as that long, so the size cannot overflow.
-       std::int32_t length = std::clamp<std::int32_t>(arg(b, 1), 0, kDisplayWidth);
+       // Any length is measured: a negative one as 0, a width beyond the int32 range as its largest value.
        std::int32_t width = 0, height = 0;
-       Display::button_size(length, &width, &height);
+       Display::button_size(arg(b, 1), &width, &height);
        write_int(b, 2, width);
        write_int(b, 3, height);
        return word(0);

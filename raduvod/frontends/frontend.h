@@ -58,6 +58,9 @@ class Frontend {
   virtual bool shows_frames() const { return true; }
   // The tick counter of function 807: about 1228.8 ticks a second.
   virtual std::uint32_t ticks() = 0;
+  // The system is finishing: what the input still asks of the final picture is done now (a script's
+  // capture lines that follow the last input used). False with the reason when that failed.
+  virtual bool at_finish(std::string* /*error*/) { return true; }
 };
 
 // The window front end, or null with the reason in *error when no window can be opened (not built, or no

@@ -122,6 +122,60 @@ TEST_F(Device, NothingIsImplementedBeforeStartOrAfterFinish) {
   EXPECT_EQ(user(2), NotImplemented);
 }
 
+TEST_F(Device, FinishWithoutAStartedSystemAnswersZero) {
+  EXPECT_EQ(DLL_FinishSystem(0), 0);
+  start_headless("");
+  EXPECT_EQ(DLL_FinishSystem(3), 0);
+  EXPECT_EQ(DLL_FinishSystem(3), 0);
+}
+
+TEST_F(Device, StartingAgainFinishesTheFirstSystem) {
+  std::string first = scratch("first.png");
+  std::remove(first.c_str());
+  start_headless("", {{"RADUVOD_CAPTURE", first}, {"RADUVOD_WORKMEM", "4096"}});
+  user(352, {3, 4, 1});
+  ASSERT_NE(user(320, {4096}), 0);
+  ::testing::internal::CaptureStderr();
+  DLL_InitSystem();  // the same environment: a second system in place of the first
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("1 block(s) of work memory (4096 bytes) were not given back"), std::string::npos)
+      << said;
+  Image image;
+  std::string error;
+  ASSERT_TRUE(decode_png(first, &image, &error)) << error;
+  EXPECT_EQ(image.at(3, 4), raduvod::kColourValue1);
+  // The second system starts with empty planes and the whole pool.
+  EXPECT_EQ(low32(user(326)), 512);
+  SysWord block = user(320, {4096});
+  EXPECT_NE(block, 0);
+  user(321, {block});
+  EXPECT_EQ(finish(), 0);
+  ASSERT_TRUE(decode_png(first, &image, &error)) << error;
+  EXPECT_EQ(image.at(3, 4), raduvod::kColourGround);
+}
+
+// ---- words ----
+
+TEST_F(Device, IntegerWordsAreReadAsTheirLow32Bits) {
+  std::string shot = scratch("low32.png");
+  start_headless("", {{"RADUVOD_CAPTURE", shot}});
+  // What lies above bit 31 of an integer word is not part of the value.
+  auto with_junk = [](int32_t value) {
+    return static_cast<SysWord>((static_cast<uint64_t>(0x5A5A5A5A) << 32 | static_cast<uint32_t>(value)) &
+                                UINTPTR_MAX);
+  };
+  SysWord block = user(320, {with_junk(100)});
+  EXPECT_NE(block, 0);
+  EXPECT_EQ(user(321, {block}), 0);
+  EXPECT_EQ(user(320, {with_junk(-1)}), 0);
+  user(352, {with_junk(30), with_junk(40), with_junk(-1)});
+  finish();
+  Image image;
+  std::string error;
+  ASSERT_TRUE(decode_png(shot, &image, &error)) << error;
+  EXPECT_EQ(image.at(30, 40), raduvod::kColourValue3);
+}
+
 // ---- the mouse script and the tick counter ----
 
 TEST_F(Device, ScriptedMouseReportsEachPressOnceAndClampsToTheDisplay) {
@@ -217,6 +271,40 @@ TEST_F(Device, PlaneEnableHidesWhatIsNotEnabled) {
   EXPECT_EQ(image.at(50, 50), raduvod::kColourGround);
 }
 
+TEST_F(Device, EllipseAndTextCellsFromTheirWords) {
+  std::string shot = scratch("ellipse.png");
+  start_headless("", {{"RADUVOD_CAPTURE", shot}});
+  // Axis 100 along (cos, sin) = (1, 0), 50 across; then 60 along (0, 1), 20 across.
+  EXPECT_EQ(user(358, {380, 150, 100, 50, 0, 1024, 1}), 0);
+  EXPECT_EQ(user(358, {380, 150, 60, 20, 1024, 0, 1}), 0);
+  // Drawn and erased again with value 0.
+  EXPECT_EQ(user(358, {100, 100, 30, 30, 0, 1024, 1}), 0);
+  EXPECT_EQ(user(358, {100, 100, 30, 30, 0, 1024, 0}), 0);
+  // Column 1, row 28 is the cell from (8, 420); the blank cell at column 3 erases the dot under it.
+  user(352, {26, 423, 1});
+  EXPECT_EQ(user(403, {1, 28, addr("Ab ")}), 0);
+  finish();
+  Image image;
+  std::string error;
+  ASSERT_TRUE(decode_png(shot, &image, &error)) << error;
+  struct Case {
+    int x, y;
+    uint32_t colour;
+  };
+  const Case cases[] = {
+      {480, 150, raduvod::kColourValue1}, {280, 150, raduvod::kColourValue1},
+      {380, 100, raduvod::kColourValue1}, {380, 200, raduvod::kColourValue1},
+      {380, 90, raduvod::kColourValue1},  {380, 210, raduvod::kColourValue1},
+      {360, 150, raduvod::kColourValue1}, {400, 150, raduvod::kColourValue1},
+      {380, 150, raduvod::kColourGround}, {481, 150, raduvod::kColourGround},
+      {130, 100, raduvod::kColourGround}, {100, 70, raduvod::kColourGround},
+      {8, 420, raduvod::kColourValue3},   {15, 434, raduvod::kColourValue3},
+      {23, 434, raduvod::kColourValue3},  {8, 435, raduvod::kColourGround},
+      {26, 423, raduvod::kColourGround},
+  };
+  for (const Case& c : cases) EXPECT_EQ(image.at(c.x, c.y), c.colour) << c.x << "," << c.y;
+}
+
 TEST_F(Device, FinalCaptureAndButtonsInTheInterfacePlane) {
   std::string final_shot = scratch("final.png");
   std::remove(final_shot.c_str());
@@ -245,6 +333,21 @@ TEST_F(Device, FinalCaptureAndButtonsInTheInterfacePlane) {
   }
 }
 
+TEST_F(Device, ButtonSizeIsEightPixelsALabelByteAndFifteen) {
+  start_headless("");
+  struct Case {
+    int32_t bytes, width;
+  };
+  const Case cases[] = {{0, 15},     {1, 23},      {10, 95}, {512, 4111},
+                        {513, 4119}, {1000, 8015}, {-4, 15}, {INT32_MAX, INT32_MAX}};
+  for (const Case& c : cases) {
+    int32_t w = -1, h = -1;
+    EXPECT_EQ(user(1061, {c.bytes, addr(&w), addr(&h)}), 0);
+    EXPECT_EQ(w, c.width) << c.bytes;
+    EXPECT_EQ(h, 22) << c.bytes;
+  }
+}
+
 TEST_F(Device, InterfacePlaneClearForgetsButtons) {
   std::string shot = scratch("cleared.png");
   start_headless("", {{"RADUVOD_CAPTURE", shot}});
@@ -266,6 +369,31 @@ TEST_F(Device, UnwritableFinalCaptureIsReported) {
   EXPECT_EQ(finish(), -1);
   std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("RADUVOD_CAPTURE: cannot write /nonexistent-dir/x.png"), std::string::npos) << said;
+}
+
+TEST_F(Device, CaptureLinesAfterTheLastInputShowThePictureTheProgramLeft) {
+  std::string end = scratch("end.png"), later = scratch("later.png");
+  std::remove(end.c_str());
+  std::remove(later.c_str());
+  start_headless("move 1 1\ncapture " + end + "\nmove 2 2\ncapture " + later + "\n");
+  mouse();
+  user(352, {7, 7, -1});
+  EXPECT_EQ(finish(), 0);
+  Image image;
+  std::string error;
+  ASSERT_TRUE(decode_png(end, &image, &error)) << error;
+  EXPECT_EQ(image.at(7, 7), raduvod::kColourValue3);
+  // Behind input that the program did not use, a capture line is not reached.
+  EXPECT_FALSE(decode_png(later, &image, &error));
+}
+
+TEST_F(Device, TrailingCaptureThatCannotBeWrittenIsReported) {
+  start_headless("capture /nonexistent-dir/end.png\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(finish(), -1);
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("script.txt:1: cannot write the capture /nonexistent-dir/end.png"), std::string::npos)
+      << said;
 }
 
 // ---- the message box ----
@@ -296,6 +424,22 @@ TEST_F(Device, MessageBoxWaitsForAPressAndPutsBackWhatWasUnder) {
       ASSERT_EQ(back.at(x, y), raduvod::kColourValue1) << x << "," << y;
     }
   }
+}
+
+TEST_F(Device, MessageBoxPutsBackTheInterfacePlaneToo) {
+  std::string after = scratch("box_after.png");
+  start_headless("press 1 400 400\n", {{"RADUVOD_CAPTURE", after}});
+  user(1065, {60, 200, addr(" UNDER THE BOX "), 1});
+  user(1071, {50, 190, addr("Title"), addr("A message over the button.")});
+  finish();
+  Image image;
+  std::string error;
+  ASSERT_TRUE(decode_png(after, &image, &error)) << error;
+  // The button's face is back; beside it the ground shows again where the box was.
+  EXPECT_EQ(image.at(61, 201), raduvod::kColourInterface);
+  EXPECT_EQ(image.at(62, 210), raduvod::kColourInterface);
+  EXPECT_EQ(image.at(52, 192), raduvod::kColourGround);
+  EXPECT_EQ(image.at(250, 230), raduvod::kColourGround);
 }
 
 // ---- the transcript and the text output ----

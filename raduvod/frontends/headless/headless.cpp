@@ -10,16 +10,27 @@ HeadlessFrontend::HeadlessFrontend(FrontendContext context, std::string script_n
                                    std::vector<ScriptEvent> events)
     : context_(std::move(context)), name_(std::move(script_name)), events_(std::move(events)) {}
 
-void HeadlessFrontend::run_captures() {
+bool HeadlessFrontend::run_captures(std::string* error) {
   while (next_ < events_.size() && events_[next_].kind == ScriptEvent::Kind::kCapture) {
     const ScriptEvent& e = events_[next_++];
     last_line_ = e.line;
-    std::string error;
-    if (!context_.capture(e.text, &error)) {
-      context_.input_ended(name_ + ":" + std::to_string(e.line) + ": cannot write the capture " + e.text +
-                           ": " + error);
+    std::string why;
+    if (!context_.capture(e.text, &why)) {
+      *error = name_ + ":" + std::to_string(e.line) + ": cannot write the capture " + e.text + ": " + why;
+      return false;
     }
   }
+  return true;
+}
+
+void HeadlessFrontend::run_captures_or_end() {
+  std::string error;
+  if (!run_captures(&error)) context_.input_ended(error);
+}
+
+bool HeadlessFrontend::at_finish(std::string* error) {
+  // The program ended with the picture it leaves: the captures right after the input it used show it.
+  return run_captures(error);
 }
 
 void HeadlessFrontend::end_of_script() {
@@ -36,7 +47,7 @@ std::optional<MouseReport> HeadlessFrontend::poll_mouse(int) {
       ticks_ += kTickStep;
       return MouseReport{position_.x_px, position_.y_px, 0};
     }
-    run_captures();
+    run_captures_or_end();
     if (next_ >= events_.size()) end_of_script();
     const ScriptEvent& e = events_[next_++];
     last_line_ = e.line;
@@ -59,7 +70,7 @@ std::optional<MouseReport> HeadlessFrontend::poll_mouse(int) {
 }
 
 std::optional<KeyInput> HeadlessFrontend::poll_keys(int) {
-  run_captures();
+  run_captures_or_end();
   if (idle_left_ > 0 || next_ >= events_.size()) return std::nullopt;
   const ScriptEvent& e = events_[next_];
   if (e.kind == ScriptEvent::Kind::kType) {

@@ -23,10 +23,14 @@ class HeadlessFrontend final : public Frontend {
   void present(const Frame&) override {}
   bool shows_frames() const override { return false; }
   std::uint32_t ticks() override { return ticks_; }
+  bool at_finish(std::string* error) override;
 
  private:
-  // Runs the capture lines that come next; the next event is then input or the end.
-  void run_captures();
+  // Runs the capture lines that come next; the next event is then input or the end. False with the
+  // reason when a capture could not be written.
+  bool run_captures(std::string* error);
+  // The same while the program runs: a capture that cannot be written ends the run.
+  void run_captures_or_end();
   [[noreturn]] void end_of_script();
 
   FrontendContext context_;
