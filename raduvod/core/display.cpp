@@ -117,7 +117,10 @@ void ellipse_outline(int64_t cx, int64_t cy, const Ellipse& e, Plot&& plot) {
     symmetric_segment(cx, cy, nearest(ex), nearest(ey), plot);
     return;
   }
-  const EllipseRows rows(e);
+  // Pixel centres within half a pixel beyond the curve count as inside, so the outline takes the pixels
+  // nearest the curve: at a vertex on a whole pixel the rows beside it reach that column too, and no
+  // lone pixel sticks out.
+  const EllipseRows rows({e.a + 0.5, e.b + 0.5, e.c, e.s});
   for (int64_t py = kScreen.y0; py <= kScreen.y1; ++py) {
     const int64_t y = py - cy;
     int64_t lo, hi;

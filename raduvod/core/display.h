@@ -66,8 +66,9 @@ class Display {
   void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t value);
   // A rotated ellipse: axis1 along the direction (cos1024, sin1024), axis2 across it. Answers 0 when drawn
   // and non-zero for parameters it cannot draw (-1 a negative semi-axis, -2 a zero direction). The
-  // outline is the set of pixels inside whose 4-neighbours are not all inside: closed, point-symmetric,
-  // the same for every description of the same ellipse; a zero semi-axis draws a segment or a dot.
+  // outline is the set of pixels inside whose 4-neighbours are not all inside, where inside means within
+  // half a pixel beyond the curve: the pixels nearest the curve, closed, point-symmetric, the same for
+  // every description of the same ellipse; a zero semi-axis draws a segment or a dot.
   int32_t ellipse(int32_t cx, int32_t cy, int32_t axis1, int32_t axis2, int32_t sin1024, int32_t cos1024,
                   int32_t value);
   // The rectangle between two corners (any order, both included) in the planes of mask: the drawing

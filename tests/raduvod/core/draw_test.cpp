@@ -219,13 +219,27 @@ TEST(Ellipse, CircleLiesOnItsRadius) {
     const Pixels p = ellipse_pixels({256, 240, r, r, 300, 977});
     for (auto [x, y] : p) {
       const double dist = std::hypot(x - 256.0, y - 240.0);
-      EXPECT_LE(dist, r + 0.01) << "r " << r;
-      EXPECT_GT(dist, r - 1.0) << "r " << r;
+      // The pixels nearest the curve: within half a pixel of it.
+      EXPECT_LE(dist, r + 0.5) << "r " << r;
+      EXPECT_GT(dist, r - 0.5) << "r " << r;
     }
     // Where the circle meets its horizontal and vertical axes.
     for (auto pt : {std::pair{256 + r, 240}, {256 - r, 240}, {256, 240 + r}, {256, 240 - r}})
       EXPECT_TRUE(p.count(pt)) << "r " << r;
   }
+}
+
+TEST(Ellipse, VerticesOnWholePixelsHaveNoSpike) {
+  // Beside a vertex the curve lies a fraction of a pixel inside it, so the rows next to the vertex end
+  // in the vertex's column as well, and the column beyond stays empty.
+  const Pixels p = ellipse_pixels({256, 240, 100, 50, 0, 1024});
+  for (int dy : {-1, 0, 1}) {
+    EXPECT_TRUE(p.count({356, 240 + dy})) << dy;
+    EXPECT_TRUE(p.count({156, 240 + dy})) << dy;
+    EXPECT_FALSE(p.count({357, 240 + dy})) << dy;
+  }
+  for (int dx : {-1, 0, 1}) EXPECT_TRUE(p.count({256 + dx, 290})) << dx;
+  EXPECT_FALSE(p.count({256, 291}));
 }
 
 TEST(Ellipse, ZeroSemiAxesDrawADotOrASegment) {
