@@ -15,7 +15,9 @@ inline SysWord word(int32_t value) { return static_cast<SysWord>(value); }
 inline SysWord word(const void* address) { return reinterpret_cast<SysWord>(address); }
 
 // The int32 that a word carries: its low 32 bits.
-inline int32_t low32(SysWord w) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uintptr_t>(w))); }
+inline int32_t low32(SysWord w) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uintptr_t>(w)));
+}
 
 using Gate = int32_t (*)(ParamBlock*);
 
@@ -45,13 +47,21 @@ inline int32_t call_ev(Gate gate, int32_t function, Args... args) {
 }
 
 template <typename... Args>
-inline int32_t user_w0(int32_t function, Args... args) { return call_w0(Lib_usergate, function, args...); }
+inline int32_t user_w0(int32_t function, Args... args) {
+  return call_w0(Lib_usergate, function, args...);
+}
 template <typename... Args>
-inline int32_t user_ev(int32_t function, Args... args) { return call_ev(Lib_usergate, function, args...); }
+inline int32_t user_ev(int32_t function, Args... args) {
+  return call_ev(Lib_usergate, function, args...);
+}
 template <typename... Args>
-inline int32_t ilvo_w0(int32_t function, Args... args) { return call_w0(Lib_ilvogate, function, args...); }
+inline int32_t ilvo_w0(int32_t function, Args... args) {
+  return call_w0(Lib_ilvogate, function, args...);
+}
 template <typename... Args>
-inline int32_t ilvo_ev(int32_t function, Args... args) { return call_ev(Lib_ilvogate, function, args...); }
+inline int32_t ilvo_ev(int32_t function, Args... args) {
+  return call_ev(Lib_ilvogate, function, args...);
+}
 
 }  // namespace syslib
 

@@ -324,6 +324,123 @@ TEST_F(FitTest, KnownSetsAgreeWithTheModel) {
   }
 }
 
+// ---- The order of the arithmetic ----
+
+// The fit written out once more in double precision, step by step in the order that fixes its rounding:
+// the means through the reciprocal of the count, the sums in input order, Gauss-Jordan on the diagonal
+// with true divisions, the turn through atan2(A, 1 - B) and the exchange with its own constants. The
+// library must agree with it bit for bit; any change of order shows in the last bits of some output.
+struct Steps {
+  bool ellipse;
+  double cx, cy, major, minor, tilt;
+};
+
+Steps FitSteps(const std::vector<FitPoint>& dots) {
+  const double n = static_cast<double>(dots.size());
+  double sx = 0, sy = 0;
+  for (const FitPoint& d : dots) sx += d.x;
+  for (const FitPoint& d : dots) sy += d.y;
+  const double inv = 1.0 / n;
+  const double mx = sx * inv, my = sy * inv;
+  double su = 0, sv = 0, suu = 0, suv = 0, svv = 0, suuu = 0, suuv = 0, suvv = 0, svvv = 0, suuuv = 0,
+         suuvv = 0, suvvv = 0, svvvv = 0;
+  for (const FitPoint& d : dots) {
+    const double u = d.x - mx, v = d.y - my;
+    su += u;
+    sv += v;
+    suu += u * u;
+    suv += u * v;
+    svv += v * v;
+    suuu += u * u * u;
+    suuv += u * u * v;
+    suvv += u * v * v;
+    svvv += v * v * v;
+    suuuv += u * u * u * v;
+    suuvv += u * u * v * v;
+    suvvv += u * v * v * v;
+    svvvv += v * v * v * v;
+  }
+  double g[5][5] = {{suuvv, suvvv, suuv, suvv, suv},
+                    {suvvv, svvvv, suvv, svvv, svv},
+                    {suuv, suvv, suu, suv, su},
+                    {suvv, svvv, suv, svv, sv},
+                    {suv, svv, su, sv, n}};
+  const double h[5] = {-suuuv, -suuvv, -suuu, -suuv, -suu};
+  for (int k = 0; k < 5; ++k) {
+    const double p = g[k][k];
+    if (!(std::fabs(p) >= 1e-9)) return {false, 0, 0, 0, 0, 0};
+    for (int j = 0; j < 5; ++j) g[k][j] /= p;
+    g[k][k] = 1 / p;
+    for (int i = 0; i < 5; ++i) {
+      if (i == k) continue;
+      const double f = g[i][k];
+      for (int j = 0; j < 5; ++j)
+        if (j != k) g[i][j] -= g[k][j] * f;
+      g[i][k] = -f / p;
+    }
+  }
+  double coef[5];
+  for (int i = 0; i < 5; ++i) {
+    coef[i] = 0;
+    for (int j = 0; j < 5; ++j) coef[i] += g[i][j] * h[j];
+  }
+  const double a = coef[0], b = coef[1], c = coef[2], d = coef[3], e = coef[4];
+  const double theta = 0.5 * std::atan2(a, 1 - b);
+  const double s = std::sin(theta), co = std::cos(theta);
+  const double p = co * co + a * s * co + b * (s * s);
+  const double q = s * s - a * s * co + b * (co * co);
+  const double r = 2 * (c / 2 * co + d / 2 * s);
+  const double t = 2 * (d / 2 * co - c / 2 * s);
+  if (!(std::fabs(p) > 1e-5) || !(std::fabs(q) > 1e-5) || !(b > 1e-5)) return {false, 0, 0, 0, 0, 0};
+  const double k = r * r / (4 * p) - e + t * t / (4 * q);
+  const double uc = -r / (2 * p), vc = -t / (2 * q);
+  double a1 = k / p, a2 = k / q;
+  a1 = a1 < 0 ? 0.0 : std::sqrt(a1);
+  a2 = a2 < 0 ? 0.0 : std::sqrt(a2);
+  double major = a1, minor = a2, turn = theta;
+  if (a1 < a2) {
+    major = a2;
+    minor = a1;
+    turn += 1.570796326794895;
+    if (turn > 3.14159265358979) turn += -6.28318530717958;
+  }
+  if (turn < 0) turn += 6.28318530717958;
+  return {true, mx + co * uc - s * vc, my + s * uc + co * vc, major, minor, turn * 180.0 * 0.318309886183791};
+}
+
+TEST_F(FitTest, FollowsItsStepsBitForBit) {
+  std::vector<std::vector<FitPoint>> sets = {
+      ToPoints({{356, 240}, {256, 290}, {196, 280}, {156, 240}, {316, 200}}),
+      ToPoints({{343, 290}, {318, 305}, {278, 302}, {231, 283}, {191, 252}, {168, 218}, {169, 190}}),
+      ToPoints(
+          {{306, 240}, {206, 240}, {256, 290}, {256, 190}, {286, 280}, {226, 280}, {286, 200}, {226, 200}}),
+      ToPoints({{276, 340}, {296, 290}, {316, 273}, {336, 265}, {226, 173}, {206, 200}}),
+      // Seven dots whose sums divided by the count round otherwise than multiplied by its reciprocal.
+      ToPoints({{101, 33}, {250, 417}, {388, 129}, {60, 301}, {471, 250}, {199, 88}, {333, 460}}),
+  };
+  for (int count : {5, 6, 9, 13, 21, 32, 45, 77, 100})
+    for (bool integer : {true, false})
+      sets.push_back(NearEllipse(count, 250 + count, 240 - count / 3.0, 30 + 2 * count, 20 + count,
+                                 7.0 * count, 360 - count, integer));
+  int compared = 0;
+  for (const std::vector<FitPoint>& dots : sets) {
+    SCOPED_TRACE(::testing::Message()
+                 << dots.size() << " dots from (" << dots[0].x << ", " << dots[0].y << ")");
+    const Steps expected = FitSteps(dots);
+    Outputs out;
+    const int32_t result = FitDouble(dots, out);
+    ASSERT_EQ(result, expected.ellipse ? 0 : -2);
+    if (!expected.ellipse) continue;
+    ++compared;
+    EXPECT_EQ(out.cx, expected.cx);
+    EXPECT_EQ(out.cy, expected.cy);
+    EXPECT_EQ(out.major, expected.major);
+    EXPECT_EQ(out.minor, expected.minor);
+    EXPECT_EQ(out.tilt, expected.tilt);
+  }
+  EXPECT_GE(compared, 10);
+}
+
 // ---- Accepted counts ----
 
 TEST_F(FitTest, EachEntryAcceptsItsCountsOnly) {
