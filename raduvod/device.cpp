@@ -103,6 +103,7 @@ std::unique_ptr<Device> Device::start_with(const Settings& settings, std::unique
       return nullptr;
     }
   }
+  if (!settings.record.empty() && !device->recorder_.open(settings.record, error)) return nullptr;
   FrontendContext context;
   context.compose = [self]() -> const Frame& { return self->compose(); };
   context.capture = [self](const std::string& path, std::string* why) {
@@ -137,6 +138,7 @@ std::int32_t Device::finish() {
       result = -1;
     }
   }
+  recorder_.close();
   if (work_memory_.blocks_out() > 0) {
     std::fprintf(stderr, "raduvod: %zu block(s) of work memory (%llu bytes) were not given back\n",
                  work_memory_.blocks_out(), static_cast<unsigned long long>(work_memory_.bytes_out()));
@@ -182,9 +184,10 @@ MouseReport Device::mouse() {
     present_if_changed();
     report = frontend_->poll_mouse(kFrameMs);
   }
-  if (!report) return MouseReport{last_mouse_.x_px, last_mouse_.y_px, 0};
-  last_mouse_ = *report;
-  return *report;
+  if (report) last_mouse_ = *report;
+  const MouseReport result = report ? *report : MouseReport{last_mouse_.x_px, last_mouse_.y_px, 0};
+  recorder_.report(result);
+  return result;
 }
 
 void Device::transcript_line(const std::string& utf8) {

@@ -13,6 +13,7 @@
 #include "raduvod/core/display.h"
 #include "raduvod/core/font.h"
 #include "raduvod/frontends/frontend.h"
+#include "raduvod/recorder.h"
 #include "raduvod/settings.h"
 #include "raduvod/workarea.h"
 #include "raduvod/workmem.h"
@@ -84,6 +85,7 @@ class Device {
   std::FILE* transcript_ = nullptr;
   bool transcript_is_stdout_ = false;
   std::string console_line_;
+  InputRecorder recorder_;
   MouseReport last_mouse_{kDisplayWidth / 2 - 1, kDisplayHeight / 2 - 1, 0};
   bool finished_ = false;
 };

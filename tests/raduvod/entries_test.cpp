@@ -203,6 +203,27 @@ TEST_F(Device, ScriptedMouseReportsEachPressOnceAndClampsToTheDisplay) {
   }
 }
 
+TEST_F(Device, RecordedInputReplaysTheSameReports) {
+  const std::string record = scratch("record.txt");
+  start_headless("move 10 20\npress 1 94 5\nidle 3\npress 2 -50 9999\nmove 600 -3\nidle 1\n",
+                 {{"RADUVOD_RECORD", record}});
+  std::vector<Mouse> first;
+  for (int i = 0; i < 8; ++i) first.push_back(mouse());
+  finish();
+  const std::string script = read_file(record);
+  EXPECT_NE(script.find("move 10 20\npress 1 94 5\nidle 3\npress 2 0 479\nmove 511 0\nidle 1\n"),
+            std::string::npos)
+      << script;
+
+  start_headless(script);
+  for (const Mouse& m : first) {
+    const Mouse again = mouse();
+    EXPECT_EQ(again.x, m.x);
+    EXPECT_EQ(again.y, m.y);
+    EXPECT_EQ(again.code, m.code);
+  }
+}
+
 TEST_F(Device, MouseWithNullAddressesStillAnswers) {
   start_headless("press 1 3 4\n");
   EXPECT_EQ(user(1006, {0, 0}), 1);

@@ -1,6 +1,5 @@
 // The window front end: an SDL2 window that shows the composed display scaled by a whole number and
-// letterboxed, brings the mouse and the keyboard in as device events, and counts real time. It can record
-// the session's input as a script that the headless front end replays.
+// letterboxed, brings the mouse and the keyboard in as device events, and counts real time.
 #include <SDL.h>
 
 #include <algorithm>
@@ -53,8 +52,6 @@ class SdlWindow final : public Frontend {
   explicit SdlWindow(FrontendContext context) : context_(std::move(context)) {}
 
   ~SdlWindow() override {
-    flush_idle();
-    if (record_) host_fclose(record_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -109,14 +106,6 @@ class SdlWindow final : public Frontend {
     }
     SDL_ShowCursor(SDL_DISABLE);  // the device draws its own cursor
     SDL_StartTextInput();
-    if (auto path = host_getenv("RADUVOD_RECORD"); path && !path->empty()) {
-      record_ = host_fopen(*path, "wb");
-      if (!record_) {
-        *error = "RADUVOD_RECORD=" + *path + ": the file could not be opened for writing";
-        return false;
-      }
-      host_fwrite(record_, "# recorded by the window front end; replay with RADUVOD_VIDEO=headless\n");
-    }
     start_ms_ = SDL_GetTicks64();
     return true;
   }
@@ -134,7 +123,6 @@ class SdlWindow final : public Frontend {
       report = position_;
       moved_ = false;
     }
-    record(report);
     return report;
   }
 
@@ -184,11 +172,6 @@ class SdlWindow final : public Frontend {
   void handle(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
-        flush_idle();
-        if (record_) {
-          host_fclose(record_);
-          record_ = nullptr;
-        }
         context_.closed();
         break;
       case SDL_MOUSEMOTION: {
@@ -245,34 +228,10 @@ class SdlWindow final : public Frontend {
     }
   }
 
-  // A report becomes a script line; polls without one are counted and written as one `idle N`.
-  void record(const std::optional<MouseReport>& report) {
-    if (!record_) return;
-    if (!report) {
-      ++idle_;
-      return;
-    }
-    flush_idle();
-    char line[64];
-    if (report->code)
-      std::snprintf(line, sizeof line, "press %d %d %d\n", report->code, report->x_px, report->y_px);
-    else
-      std::snprintf(line, sizeof line, "move %d %d\n", report->x_px, report->y_px);
-    host_fwrite(record_, line);
-  }
-
-  void flush_idle() {
-    if (!record_ || idle_ == 0) return;
-    host_fwrite(record_, "idle " + std::to_string(idle_) + "\n");
-    idle_ = 0;
-  }
-
   FrontendContext context_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  std::FILE* record_ = nullptr;
-  long long idle_ = 0;
   std::deque<MouseReport> presses_;
   std::deque<KeyInput> keys_;
   MouseReport position_{kDisplayWidth / 2 - 1, kDisplayHeight / 2 - 1, 0};
