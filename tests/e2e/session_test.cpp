@@ -177,6 +177,16 @@ TEST(Session, TiltedHalfEllipseIsFittedDrawnAndPrinted) {
   for (const auto& [x, y] : ellipse) EXPECT_FALSE(near_colour(last, x, y, dot)) << x << ", " << y;
 }
 
+TEST(Session, ResultLinesAndConfirmButtonAreTheSameInBothLanguages) {
+  const Session s = Replay(kExamples + "/tilted.txt", {{"RADUVOD_LANG", "ja"}});
+  ASSERT_EQ(s.status, 0) << s.errors;
+  EXPECT_EQ(s.transcript, kJapaneseBar + kJapaneseBar +
+                              "text 1 28 中心座標 ( 256.0, 240.1 )\n"
+                              "text 1 29 主軸半径 = 100.4,  副軸半径 =  49.5\n"
+                              "text 1 30 主軸傾斜角 =  29.8 (度)\n" +
+                              kConfirm + kJapaneseBar);
+}
+
 // ---- dot entry ----
 
 TEST(Session, FewerThanFiveDotsAskForMoreAndEntryGoesOn) {
