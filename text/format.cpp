@@ -169,14 +169,18 @@ int32_t FitFixed(double value, int32_t precision, int32_t signmode) {
   }
 }
 
-// The largest precision, at most the one asked, at which the exponent form fits the conversion area: the
-// form needs sign, digit, point, 'e', the exponent's sign and two or three digits besides the decimals.
+// The largest precision, at most the one asked, at which the exponent form fits the conversion area. The
+// form needs at most sign, digit, point, 'e', the exponent's sign and three digits besides the decimals;
+// above that the text itself is measured, since the asterisk form of the tiniest magnitudes has no sign.
 int32_t FitExponent(double value, int32_t precision, int32_t signmode) {
-  const int32_t sign = (signmode >= 2 || value < 0) ? 1 : 0;
-  const int32_t most = kAreaFit - 1 - sign - 6;
-  if (precision <= most - 1) return precision;
-  Lib_expconv(value, state.area, most, signmode, 0);  // the area has room beyond its 80 bytes
-  return std::strlen(state.area) > static_cast<size_t>(kAreaFit - 1) ? most - 1 : most;
+  if (precision <= kAreaFit - 1 - 9) return precision;
+  if (precision > kAreaFit - 1) precision = kAreaFit - 1;
+  for (;;) {
+    Lib_expconv(value, state.area, precision, signmode, 0);  // the area has room beyond its 80 bytes
+    const int32_t over = static_cast<int32_t>(std::strlen(state.area)) - (kAreaFit - 1);
+    if (over <= 0) return precision;
+    precision -= over;
+  }
 }
 
 // ---- the scanning core ----
@@ -189,9 +193,11 @@ char Next() {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Width and precision digits accumulate as int32 words do: past 2^31 - 1 they wrap around, so that a long
+// digit string can give a small, or a negative (absent), width or precision.
 int32_t Accumulate(int32_t so_far, char digit) {
-  const int64_t v = static_cast<int64_t>(so_far) * 10 + (digit - '0');
-  return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
+  const uint32_t v = static_cast<uint32_t>(so_far) * 10u + static_cast<uint32_t>(digit - '0');
+  return static_cast<int32_t>(v);
 }
 
 int32_t ArgInt() { return va_arg(*state.args, int32_t); }
@@ -372,7 +378,7 @@ char* Lib_itoa(int32_t value, char* text, int32_t radix, int32_t signmode, int32
   const uint32_t magnitude = value < 0 ? 0u - bits : bits;
   char* scratch = state.scratch;
   int32_t n = 0;
-  bool minus = false;  // a '-' at text[0]
+  bool minus = false;  // the magnitude of a negative value was taken
   if (wide == 0) {
     uint32_t v = bits & 0xffffu;
     if (signmode != 0 && value < 0) {
@@ -395,11 +401,12 @@ char* Lib_itoa(int32_t value, char* text, int32_t radix, int32_t signmode, int32
   }
   if (n == 0) scratch[n++] = 0;
 
-  // Hexadecimal and octal of full words are two's-complement digits and carry no sign.
+  // Hexadecimal and octal of full words are two's-complement digits and carry no sign. A negative
+  // signmode takes the magnitude of a negative value like a signed one but writes no sign before it.
   char* p = text;
   if (signmode >= 2 && value > 0) {
     *p++ = '+';
-  } else if (minus) {
+  } else if (minus && signmode >= 1) {
     *p++ = '-';
   }
   while (n > 0) *p++ = digit_chars[static_cast<int>(scratch[--n])];

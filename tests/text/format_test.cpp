@@ -180,6 +180,26 @@ TEST(Format, RulesTable) {
   }
 }
 
+// Width and precision digits accumulate as an int32 word and wrap around past 2^31 - 1, to a small value
+// or to a negative one, which counts as absent. Bounded, so that a width taken as huge cannot overrun.
+TEST(Format, WidthAndPrecisionDigitsWrapAsInt32) {
+  const std::vector<Case> cases = {
+      {"%4294967301d|", {I(7)}, Blanks(4) + "7|"},
+      {"%-8589934594d|", {I(7)}, "7 |"},
+      {"%2147483648d|", {I(7)}, "7|"},
+      {"%.4294967298s", {S("abcd")}, "ab"},
+      {"%.2147483648f", {D(1.0)}, "1.000000"},
+      {"%.8589934593g", {D(-2.5e-27)}, "-0.0"},
+  };
+  for (const Case& c : cases) {
+    char buffer[64];
+    const int32_t n =
+        Apply(c.args, [&](auto... a) { return Lib_snprintf(buffer, sizeof buffer, c.format, a...); });
+    EXPECT_EQ(std::string(buffer), c.expected) << Describe(c);
+    EXPECT_EQ(n, static_cast<int32_t>(c.expected.size())) << Describe(c);
+  }
+}
+
 TEST(Format, DoubleEntriesApplyTheDefaultPrecision) {
   char text[64];
   EXPECT_STREQ(Lib_ftoa(3.14159, text, -1, 1), "3.141590");
@@ -203,6 +223,19 @@ TEST(Format, IntegerConversionAnswersItsEnd) {
   EXPECT_EQ(std::string(text), "1" + std::string(31, '0'));
   Lib_itoa(255, text, 16, 2, 1, 1);
   EXPECT_STREQ(text, "+FF");
+  // Full-word hexadecimal and octal digits are two's complement and carry no sign.
+  Lib_itoa(-5, text, 16, 1, 1, 0);
+  EXPECT_STREQ(text, "fffffffb");
+  Lib_itoa(-1, text, 8, 2, 1, 0);
+  EXPECT_STREQ(text, "37777777777");
+  // A negative signmode takes the magnitude of a negative value, in full even for 16 bits, unsigned.
+  end = Lib_itoa(-305, text, 10, -1, 1, 0);
+  EXPECT_STREQ(text, "305");
+  EXPECT_EQ(end, text + 3);
+  Lib_itoa(-65541, text, 10, -2, 0, 0);
+  EXPECT_STREQ(text, "65541");
+  Lib_itoa(65541, text, 10, -1, 0, 0);
+  EXPECT_STREQ(text, "5");
 }
 
 // ---- faults of the original rules, mended ----
@@ -260,14 +293,15 @@ TEST(Format, PrecisionIsCutToTheConversionArea) {
     int32_t length;
   };
   const Cut cuts[] = {
-      {"%.200f", 1.0, 79},           // 1. and 77 digits
-      {"%.67f", -2147483647.0, 79},  // the documented limit still fits in full
-      {"%+.100f", 1e30, 79},         // sign, 31 digits, point, 46 decimals
-      {"%.100e", -1.5, 79},          // sign, digit, point, 72 decimals, e+NN
-      {"%.100e", 1e-200, 79},        // digit, point, 72 decimals, e-NNN
-      {"%.100e", 5e-324, 79},        // asterisk form with 73 asterisks
-      {"%.100g", 1.0, 79},           // the fixed form, cut like f
-      {"%.100g", -1e10, 79},         // the exponent form, cut like e
+      {"%.200f", 1.0, 79},                                // 1. and 77 digits
+      {"%.67f", -2147483647.0, 79},                       // the documented limit still fits in full
+      {"%+.100f", 1e30, 79},                              // sign, 31 digits, point, 46 decimals
+      {"%.100e", -1.5, 79},                               // sign, digit, point, 72 decimals, e+NN
+      {"%.100e", 1e-200, 79},                             // digit, point, 72 decimals, e-NNN
+      {"%.100e", 5e-324, 79},                             // asterisk form with 73 asterisks
+      {"%.100e", -5e-324, 79},                            // the asterisk form has no sign: still 73 of them
+      {"%+.90E", 1e-320, 79},       {"%.100g", 1.0, 79},  // the fixed form, cut like f
+      {"%.100g", -1e10, 79},                              // the exponent form, cut like e
       {"%.2147483647f", 0.5, 79},
   };
   for (const Cut& c : cuts) {
@@ -278,6 +312,7 @@ TEST(Format, PrecisionIsCutToTheConversionArea) {
   // What remains is the leading part of the full text.
   EXPECT_EQ(Ours("%.100f", {D(0.5)}).text, "0.5" + std::string(76, '0'));
   EXPECT_EQ(Ours("%.100e", {D(-1.5)}).text, "-1.5" + std::string(71, '0') + "e+00");
+  EXPECT_EQ(Ours("%+.100e", {D(-1e-310)}).text, "*." + std::string(73, '*') + "e***");
 }
 
 // An integer part too long for the area even without decimals is still written in full.
@@ -389,7 +424,7 @@ TEST(Format, HugeWidthIsCountedWithoutBeingStored) {
   char buffer[16];
   EXPECT_EQ(Lib_snprintf(buffer, sizeof buffer, "%*d", 100000000, 7), 100000000);
   EXPECT_EQ(std::string(buffer), Blanks(15));
-  EXPECT_EQ(Lib_snprintf(buffer, sizeof buffer, "%99999999999d", 7), INT32_MAX);
+  EXPECT_EQ(Lib_snprintf(buffer, sizeof buffer, "%99999999999d", 7), 1215752191);  // the width wrapped
   EXPECT_EQ(Lib_snprintf(buffer, sizeof buffer, "%2147483647d%d", 1, 2), INT32_MAX);
 }
 
