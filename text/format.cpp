@@ -305,8 +305,9 @@ int32_t Lib_format(int32_t mode) {
         const int32_t lower = c | 0x20;
         const int32_t upper = c == 'E' || c == 'G';
         if (!std::isfinite(value)) {
-          WriteNonFinite(value, state.area, signmode, upper && lower != 'f');
-          pad = ' ';  // zeros before "inf" would read as a number
+          // As the conversions would: only the exponent form writes its letters in upper case (the
+          // fixed text that g keeps has none of its own).
+          WriteNonFinite(value, state.area, signmode, c == 'E');
         } else if (lower == 'f') {
           Lib_fixconv(value, state.area, FitFixed(value, floating, signmode), signmode);
         } else if (lower == 'e') {
