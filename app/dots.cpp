@@ -3,15 +3,14 @@
 #include <cstdint>
 
 #include "app/app.h"
+#include "app/constants.h"
 #include "syslib/syslib.h"
 
 namespace {
 
-DotList dot_list;  // count 0 at start
+using namespace app;
 
-constexpr int32_t kDotValue = 1;
-constexpr int32_t kCursorHomeX = 255;
-constexpr int32_t kCursorHomeY = 239;
+DotList dot_list;  // count 0 at start
 
 }  // namespace
 
@@ -27,7 +26,7 @@ void SetDots(void) {
     const int32_t code = TrackMouse(&track, &x, &y);
     if (code == 1) {
       dot_list.pos[dot_list.count] = DotPos{x, y};
-      Lib_dot(x, y, kDotValue);
+      Lib_dot(x, y, kDrawValue);
       if (++dot_list.count >= DOTLIST_CAPACITY) return;
     } else if (code == 2) {
       if (dot_list.count >= DOTLIST_MINIMUM) return;

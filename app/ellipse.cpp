@@ -5,11 +5,14 @@
 #include <cstdint>
 
 #include "app/app.h"
+#include "app/constants.h"
 #include "fit/fit.h"
 #include "syslib/syslib.h"
 #include "text/text.h"
 
 namespace {
+
+using namespace app;
 
 // The stored value of pi and the double just below 1/180; the angle is (tilt x pi) x (1/180), in that
 // order, so that every host draws with the same words.
@@ -17,7 +20,6 @@ constexpr double kPi = 3.1415926;
 constexpr double kOneIn180 = 0.005555555555555555;
 static_assert(kOneIn180 == 0x1.6c16c16c16c16p-8, "1/180 must be the double 3F76C16C16C16C16");
 
-constexpr int32_t kDrawValue = 1;
 constexpr int32_t kCrossArm = 3;
 constexpr int32_t kTextColumn = 1;
 constexpr int32_t kCentreRow = 28;
@@ -25,7 +27,6 @@ constexpr int32_t kAxesRow = 29;
 constexpr int32_t kLastRow = 30;
 constexpr int32_t kConfirmX = 430;
 constexpr int32_t kConfirmY = 0;
-constexpr int32_t kDrawingPlanes = 192;
 
 // Every line of the run is formatted here. The formats are bounded by the buffer's size, so an unforeseen
 // value cuts its line short instead of running past the end.

@@ -3,9 +3,12 @@
 #include <cstdint>
 
 #include "app/app.h"
+#include "app/constants.h"
 #include "syslib/syslib.h"
 
 namespace {
+
+using namespace app;
 
 const LabelPair kSetDotsLabel = {{" SET DOTS ", "ドット設定"}};
 const LabelPair kExecLabel = {{"   EXEC   ", " 楕円近似 "}};
@@ -19,12 +22,8 @@ constexpr int32_t kQuitX = 445;
 // A press counts on the bar only strictly inside 0 < y < kBarBottom.
 constexpr int32_t kBarBottom = 22;
 
-constexpr int32_t kCursorHomeX = 255;
-constexpr int32_t kCursorHomeY = 239;
-
 constexpr int32_t kUiPlane = 32;
 constexpr int32_t kVisiblePlanes = 224;
-constexpr int32_t kDrawingPlanes = 192;
 
 struct HelpLine {
   int32_t column, row;
