@@ -108,4 +108,8 @@ void Lib_setmmxflag(int32_t flag); /* kept by Lib_mmxcheck: any non-zero flag is
 }
 #endif
 
+/* The rest of the library's interface to the system. */
+#include "syslib/settings.h"
+#include "syslib/table.h"
+
 #endif
