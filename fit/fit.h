@@ -1,5 +1,5 @@
 /* The least-squares ellipse fit and the matrix and vector kit it solves with. All storage comes from the
- * system's work memory; nothing is kept between calls. */
+ * system's work memory; nothing is kept between calls. Beside them, a few numeric utilities. */
 #ifndef FIT_FIT_H
 #define FIT_FIT_H
 
@@ -55,6 +55,20 @@ int32_t Lib_vecmulmat(Vector out, Vector v, Matrix m);
 int32_t Lib_matmul(Matrix a, Matrix b, Matrix c);
 int32_t Lib_matcopy(Matrix src, Matrix dst);
 int32_t Lib_matrows(Matrix m);
+
+/* Numeric utilities. One pseudo-random generator serves the whole program: its state is an unsigned 32-bit
+ * word, 0 at start, stepped as state * 1103515245 + 12345 modulo 2^32; each result is bits 16..30 of the
+ * new state (0..32767). Lib_srand makes the seed the state and returns it; Lib_srandtick makes the
+ * system's tick counter the state and returns the count. */
+uint32_t Lib_srand(uint32_t seed);
+int32_t Lib_srandtick(void);
+int32_t Lib_rand(void);
+/* Mean, population variance (divisor n) and standard deviation of n values, summed in their order. -1,
+ * with nothing written, for n below 2 or a null address; otherwise 0. */
+int32_t Lib_stats(int32_t n, const double* values, double* mean, double* variance, double* deviation);
+/* Ascending in place, as signed integers, by a bubble sort whose next pass ends at the last exchange. n
+ * below 2, or a null array, leaves everything as it was. */
+void Lib_isort(int32_t n, int32_t* values);
 
 #ifdef __cplusplus
 }
