@@ -19,6 +19,9 @@ inline int32_t low32(SysWord w) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uintptr_t>(w)));
 }
 
+// A byte value as the system takes and gives it: 0..255.
+inline int32_t low_byte(int32_t value) { return int32_t{static_cast<uint8_t>(value)}; }
+
 using Gate = int32_t (*)(ParamBlock*);
 
 // Stores the function number and the arguments in words 1, 2, ... in order; nothing else is set.

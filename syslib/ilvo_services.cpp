@@ -49,8 +49,6 @@ int32_t mode1_word2(int32_t function, int32_t a, int32_t* out) {
   return low32(block.w[0]);
 }
 
-int32_t low_byte(int32_t value) { return int32_t{static_cast<uint8_t>(value)}; }
-
 }  // namespace
 
 extern "C" {

@@ -100,7 +100,7 @@ int32_t Lib_u455(int32_t a) { return user_w0(user::kU455, a); }
 
 // ---- 550..567
 // The byte goes as 0..255 whatever the signedness of the caller's char: 0x82 leads a Shift-JIS pair.
-int32_t Lib_putchar(int32_t ch) { return user_w0(user::kPutchar, int32_t{static_cast<uint8_t>(ch)}); }
+int32_t Lib_putchar(int32_t ch) { return user_w0(user::kPutchar, low_byte(ch)); }
 
 // ---- 800..809
 int32_t Lib_tickcount(void) { return user_w0(user::kTickcount); }

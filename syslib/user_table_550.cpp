@@ -8,13 +8,6 @@
 
 using namespace syslib;
 
-namespace {
-
-// The low byte of a word as 0..255.
-int32_t low_byte(int32_t value) { return int32_t{static_cast<uint8_t>(value)}; }
-
-}  // namespace
-
 extern "C" {
 
 // ---- 550..567
