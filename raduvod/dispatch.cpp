@@ -12,9 +12,7 @@ namespace raduvod {
 namespace {
 
 // An integer argument: the low 32 bits of its word, signed.
-std::int32_t arg(const ParamBlock& b, int k) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uintptr_t>(b.w[k])));
-}
+std::int32_t arg(const ParamBlock& b, int k) { return low32(b.w[k]); }
 // An address argument: the whole word.
 template <typename T>
 T* address(const ParamBlock& b, int k) {
@@ -24,8 +22,6 @@ T* address(const ParamBlock& b, int k) {
 void write_int(const ParamBlock& b, int k, std::int32_t value) {
   if (void* p = address<void>(b, k)) std::memcpy(p, &value, sizeof value);
 }
-SysWord word(std::int32_t value) { return static_cast<SysWord>(value); }
-SysWord word(const void* p) { return reinterpret_cast<SysWord>(p); }
 
 using Handler = SysWord (*)(Device&, const ParamBlock&);
 struct Function {

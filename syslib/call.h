@@ -4,20 +4,10 @@
 #define SYSLIB_CALL_H
 
 #include <cstdint>
-#include <type_traits>
 
 #include "syslib/syslib.h"
 
 namespace syslib {
-
-// An integer goes in sign-extended from int32; an address goes in whole.
-inline SysWord word(int32_t value) { return static_cast<SysWord>(value); }
-inline SysWord word(const void* address) { return reinterpret_cast<SysWord>(address); }
-
-// The int32 that a word carries: its low 32 bits.
-inline int32_t low32(SysWord w) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uintptr_t>(w)));
-}
 
 // A byte value as the system takes and gives it: 0..255.
 inline int32_t low_byte(int32_t value) { return int32_t{static_cast<uint8_t>(value)}; }
@@ -32,13 +22,20 @@ inline void fill(ParamBlock& block, int32_t function, Args... args) {
   ((block.w[k++] = word(args)), ...);
 }
 
-// Word-0 convention.
+// Makes the call and gives back the whole block as the system left it, for the routines that read
+// more than word 0 or take a word whole.
 template <typename... Args>
-inline int32_t call_w0(Gate gate, int32_t function, Args... args) {
+inline ParamBlock call(Gate gate, int32_t function, Args... args) {
   ParamBlock block;
   fill(block, function, args...);
   gate(&block);
-  return low32(block.w[0]);
+  return block;
+}
+
+// Word-0 convention.
+template <typename... Args>
+inline int32_t call_w0(Gate gate, int32_t function, Args... args) {
+  return low32(call(gate, function, args...).w[0]);
 }
 
 // Entry-value convention.
@@ -49,6 +46,11 @@ inline int32_t call_ev(Gate gate, int32_t function, Args... args) {
   return gate(&block);
 }
 
+// The same over the gates of the two families.
+template <typename... Args>
+inline ParamBlock user_call(int32_t function, Args... args) {
+  return call(Lib_usergate, function, args...);
+}
 template <typename... Args>
 inline int32_t user_w0(int32_t function, Args... args) {
   return call_w0(Lib_usergate, function, args...);
@@ -56,6 +58,10 @@ inline int32_t user_w0(int32_t function, Args... args) {
 template <typename... Args>
 inline int32_t user_ev(int32_t function, Args... args) {
   return call_ev(Lib_usergate, function, args...);
+}
+template <typename... Args>
+inline ParamBlock ilvo_call(int32_t function, Args... args) {
+  return call(Lib_ilvogate, function, args...);
 }
 template <typename... Args>
 inline int32_t ilvo_w0(int32_t function, Args... args) {

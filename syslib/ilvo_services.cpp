@@ -15,17 +15,12 @@ namespace {
 // back in word 2.
 template <typename... Args>
 int32_t get_word2(int32_t function, Args... args) {
-  ParamBlock block;
-  fill(block, function, ilvo::kGet, args...);
-  Lib_ilvogate(&block);
-  return low32(block.w[2]);
+  return low32(ilvo_call(function, ilvo::kGet, args...).w[2]);
 }
 
 // A setting read back as two words, 2 and 3, written through the caller's addresses; word 0 is the result.
 int32_t get_pair(int32_t function, int32_t* first, int32_t* second) {
-  ParamBlock block;
-  fill(block, function, ilvo::kGet);
-  Lib_ilvogate(&block);
+  const ParamBlock block = ilvo_call(function, ilvo::kGet);
   *first = low32(block.w[2]);
   *second = low32(block.w[3]);
   return low32(block.w[0]);
@@ -42,9 +37,7 @@ constexpr int32_t kI214aWord1 = 2;
 
 // A value from word 2 written through an int32 address; word 0 is the result.
 int32_t mode1_word2(int32_t function, int32_t a, int32_t* out) {
-  ParamBlock block;
-  fill(block, function, a, kMode1);
-  Lib_ilvogate(&block);
+  const ParamBlock block = ilvo_call(function, a, kMode1);
   *out = low32(block.w[2]);
   return low32(block.w[0]);
 }
@@ -150,9 +143,7 @@ int32_t Lib_i252(int32_t a, int32_t b) { return ilvo_w0(ilvo::kI252, a, b); }
 // ---- 300..399
 // Four values come back in words 1 to 4; no word goes in but the function number.
 void Lib_i300(int32_t* a, int32_t* b, int32_t* c, int32_t* d) {
-  ParamBlock block;
-  fill(block, ilvo::kI300);
-  Lib_ilvogate(&block);
+  const ParamBlock block = ilvo_call(ilvo::kI300);
   *a = low32(block.w[1]);
   *b = low32(block.w[2]);
   *c = low32(block.w[3]);
@@ -165,9 +156,7 @@ int32_t Lib_i310(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t 
 
 // 311 in mode 0 answers a byte: the low byte of word 2.
 int32_t Lib_i311a(int32_t a, uint8_t* out) {
-  ParamBlock block;
-  fill(block, ilvo::kI311, a, kMode0);
-  Lib_ilvogate(&block);
+  const ParamBlock block = ilvo_call(ilvo::kI311, a, kMode0);
   *out = static_cast<uint8_t>(low32(block.w[2]));
   return low32(block.w[0]);
 }
@@ -182,12 +171,7 @@ int32_t Lib_i312c(int32_t a) { return ilvo_w0(ilvo::kI312, a, kMode2); }
 int32_t Lib_i312d(int32_t a) { return ilvo_w0(ilvo::kI312, a, kMode3); }
 
 // The answer is word 1.
-int32_t Lib_i320(void) {
-  ParamBlock block;
-  fill(block, ilvo::kI320);
-  Lib_ilvogate(&block);
-  return low32(block.w[1]);
-}
+int32_t Lib_i320(void) { return low32(ilvo_call(ilvo::kI320).w[1]); }
 
 int32_t Lib_i321(int32_t a) { return ilvo_ev(ilvo::kI321, a); }
 int32_t Lib_i330(int32_t a) { return ilvo_ev(ilvo::kI330, a); }

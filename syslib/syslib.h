@@ -22,6 +22,21 @@ typedef struct ParamBlock {
   SysWord w[PARAM_WORDS];
 } ParamBlock;
 
+/* The word conversions, the same for the library, the system and every test: an int32 goes into a word
+ * sign-extended, an address goes in whole, and the int32 that a word carries is its low 32 bits. */
+static inline SysWord SysWord_int(int32_t value) { return (SysWord)value; }
+static inline SysWord SysWord_address(const void* address) { return (SysWord)address; }
+static inline int32_t SysWord_low32(SysWord w) { return (int32_t)(uint32_t)(uintptr_t)w; }
+
+#ifdef __cplusplus
+/* The same conversions under the names that C++ call sites use: word(value) and word(address). */
+extern "C++" {
+inline SysWord word(int32_t value) { return SysWord_int(value); }
+inline SysWord word(const void* address) { return SysWord_address(address); }
+inline int32_t low32(SysWord w) { return SysWord_low32(w); }
+}
+#endif
+
 /* What the system answers in word 0 for a function number that it does not implement. */
 #define NotImplemented (-9999999)
 

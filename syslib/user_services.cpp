@@ -11,15 +11,6 @@ using namespace syslib;
 
 namespace {
 
-// Word 0 taken whole, for the functions that answer an address.
-template <typename... Args>
-SysWord user_address(int32_t function, Args... args) {
-  ParamBlock block;
-  fill(block, function, args...);
-  Lib_usergate(&block);
-  return block.w[0];
-}
-
 // The drawing value that Lib_line always passes, and the fill value of Lib_clearplanes' extra clears.
 constexpr int32_t kAllBits = -1;
 
@@ -38,7 +29,7 @@ extern "C" {
 int32_t Lib_lang(void) { return user_w0(user::kLang); }
 
 SystemWorkArea* Lib_workarea(void) {
-  auto* area = reinterpret_cast<SystemWorkArea*>(user_address(user::kWorkarea));
+  auto* area = reinterpret_cast<SystemWorkArea*>(user_call(user::kWorkarea).w[0]);
   keep_workarea(area);
   return area;
 }
@@ -53,7 +44,7 @@ int32_t Lib_planeselect(int32_t mask) { return user_ev(user::kPlaneselect, mask)
 // ---- 302..328
 int32_t Lib_memwidth(void) { return user_w0(user::kMemwidth); }
 int32_t Lib_memheight(void) { return user_w0(user::kMemheight); }
-void* Lib_workalloc(int32_t bytes) { return reinterpret_cast<void*>(user_address(user::kWorkalloc, bytes)); }
+void* Lib_workalloc(int32_t bytes) { return reinterpret_cast<void*>(user_call(user::kWorkalloc, bytes).w[0]); }
 int32_t Lib_workfree(void* block) { return user_ev(user::kWorkfree, block); }
 
 // Older systems know only the image-memory size; they answer NotImplemented to the display size.

@@ -50,12 +50,7 @@ int32_t Lib_u216(int32_t channel) { return user_w0(user::kU216, channel); }
 
 // ---- 302..328
 // Word 0 is the address of the memory's pixels, taken whole.
-uint8_t* Lib_u302(int32_t gray) {
-  ParamBlock block;
-  fill(block, user::kU302, gray);
-  Lib_usergate(&block);
-  return reinterpret_cast<uint8_t*>(block.w[0]);
-}
+uint8_t* Lib_u302(int32_t gray) { return reinterpret_cast<uint8_t*>(user_call(user::kU302, gray).w[0]); }
 
 int32_t Lib_u303(int32_t binary) { return user_w0(user::kU303, binary); }
 int32_t Lib_u305(void) { return user_w0(user::kU305); }

@@ -20,7 +20,6 @@ namespace app_testing {
 
 using testing_support::Call;
 using testing_support::Entry;
-using testing_support::Low32;
 using testing_support::RecordingDouble;
 using testing_support::WorkMemory;
 
@@ -40,7 +39,7 @@ class AppSession {
     dev.Answer(Entry::kUser, 1015, 1);  // the cursor is shown
     dev.Handle(Entry::kUser, 1006, [this](ParamBlock& b) { Report(b); });
     dev.Handle(Entry::kUser, 1061, [](ParamBlock& b) {
-      *reinterpret_cast<int32_t*>(b.w[2]) = 8 * Low32(b.w[1]) + 15;
+      *reinterpret_cast<int32_t*>(b.w[2]) = 8 * low32(b.w[1]) + 15;
       *reinterpret_cast<int32_t*>(b.w[3]) = 22;
     });
     // Texts are kept as the device receives them: the application reuses its line buffer.

@@ -37,10 +37,8 @@ ParamBlock block(int32_t number, std::initializer_list<SysWord> args);
 // Calls the user family; checks that the entry's value equals word 0, and answers word 0 whole.
 SysWord user(int32_t number, std::initializer_list<SysWord> args = {});
 SysWord second(int32_t number, std::initializer_list<SysWord> args = {});
-inline int32_t low32(SysWord w) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uintptr_t>(w)));
-}
-inline SysWord addr(const void* p) { return reinterpret_cast<SysWord>(p); }
+using ::low32;
+inline SysWord addr(const void* p) { return word(p); }
 
 struct Mouse {
   int32_t x, y, code;

@@ -94,7 +94,7 @@ int32_t RecordingDouble::Numbered(Entry entry, ParamBlock* block) {
   std::memcpy(&call.block, block, sizeof(ParamBlock));
   calls_.push_back(call);
 
-  const Key key{entry, Low32(block->w[0])};
+  const Key key{entry, low32(block->w[0])};
   for (auto& [where, values] : writes_) {
     if (!(where.first == key) || values.empty()) continue;
     auto* target = reinterpret_cast<int32_t*>(block->w[where.second]);

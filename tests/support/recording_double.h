@@ -19,16 +19,13 @@ namespace testing_support {
 
 enum class Entry { kInitialize2, kInitSystem, kFinishSystem, kUser, kIlvo, kIlvoExtend };
 
-// The int32 that a word carries (its low 32 bits).
-inline int32_t Low32(SysWord w) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uintptr_t>(w))); }
-
 struct Call {
   Entry entry;
   ParamBlock block;                     // as received (numbered functions only)
   SysHostRoutine routines[9];           // DLL_Initialize2 only
   int32_t status = 0;                   // DLL_FinishSystem only
-  int32_t function() const { return Low32(block.w[0]); }
-  int32_t word(int k) const { return Low32(block.w[k]); }
+  int32_t function() const { return low32(block.w[0]); }
+  int32_t word(int k) const { return low32(block.w[k]); }
   SysWord raw(int k) const { return block.w[k]; }
 };
 

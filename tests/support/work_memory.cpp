@@ -25,7 +25,7 @@ WorkMemory::~WorkMemory() {
 }
 
 void WorkMemory::OnRequest(ParamBlock& block) {
-  const int32_t bytes = Low32(block.w[1]);
+  const int32_t bytes = low32(block.w[1]);
   const int k = ++requests_;
   const bool refuse = bytes < 0 || refused_.count(k) != 0 || (refuse_from_ > 0 && k >= refuse_from_);
   void* address = refuse ? nullptr : std::malloc(bytes > 0 ? static_cast<size_t>(bytes) : 1);

@@ -17,7 +17,6 @@ namespace {
 
 using testing_support::Call;
 using testing_support::Entry;
-using testing_support::Low32;
 using testing_support::RecordingDouble;
 
 constexpr Entry kU = Entry::kUser;
@@ -44,7 +43,7 @@ SysWord Answer(int k) {
   return static_cast<SysWord>(low[k]);
 #endif
 }
-int32_t AnswerInt(int k) { return Low32(Answer(k)); }
+int32_t AnswerInt(int k) { return low32(Answer(k)); }
 constexpr int32_t kEntryAnswer = 31337;
 
 // Arguments and outputs with addresses the table can name.
