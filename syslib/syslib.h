@@ -1,6 +1,7 @@
 /* The library's road into the system library: the parameter block, the six entries that the system
- * exports, the binding through which the gates reach them, and the service routines over the numbered
- * functions. C linkage throughout, so that a C or C++ application includes this header alone. */
+ * exports, the binding through which the gates reach them, and (through the headers included at the end)
+ * the service routines over the numbered functions and the settings accessors. C linkage throughout, so
+ * that a C or C++ application includes this header alone. */
 #ifndef SYSLIB_SYSLIB_H
 #define SYSLIB_SYSLIB_H
 
@@ -78,42 +79,6 @@ int32_t Lib_ilvoextgate(ParamBlock* block);
 /* The system's settings record; its layout is reached through the settings accessors. */
 typedef struct SystemWorkArea SystemWorkArea;
 
-/* ---- Services used by the application (user family) ---- */
-int32_t Lib_lang(void);                               /* 1: 0 English, 1 Japanese */
-SystemWorkArea* Lib_workarea(void);                   /* 2: address of the settings record, also kept */
-int32_t Lib_sysversion(void);                         /* 157 */
-int32_t Lib_planeenable(int32_t mask);                /* 200 */
-int32_t Lib_planeselect(int32_t mask);                /* 211, entry value */
-int32_t Lib_dispwidth(void);                          /* 326, else 317 */
-int32_t Lib_dispheight(void);                         /* 327, else 318 */
-void* Lib_workalloc(int32_t bytes);                   /* 320: block, or null when refused */
-int32_t Lib_workfree(void* block);                    /* 321, entry value */
-int32_t Lib_dot(int32_t x, int32_t y, int32_t value); /* 352 */
-int32_t Lib_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2); /* 354, value -1 */
-int32_t Lib_circle(int32_t cx, int32_t cy, int32_t axis1, int32_t axis2, int32_t sin1024, int32_t cos1024,
-                   int32_t value);                                                /* 358 */
-int32_t Lib_fillscreen(int32_t mask, int32_t value);                              /* 359 */
-void Lib_clearplanes(int32_t mask);                                               /* 359, 454, 455 */
-int32_t Lib_text(int32_t column, int32_t row, const char* text);                  /* 403 */
-int32_t Lib_putchar(int32_t ch);                                                  /* 563 */
-int32_t Lib_mouse(int32_t* x, int32_t* y);                                        /* 1006 */
-int32_t Lib_cursorinit(void);                                                     /* 1010 */
-int32_t Lib_cursoron(int32_t x, int32_t y);                                       /* 1011 */
-int32_t Lib_cursoroff(void);                                                      /* 1012 */
-int32_t Lib_cursormove(int32_t x, int32_t y);                                     /* 1013 */
-int32_t Lib_cursorstate(void);                                                    /* 1015 */
-int32_t Lib_buttonsize(int32_t length, int32_t* width, int32_t* height);          /* 1061 */
-int32_t Lib_button(int32_t x, int32_t y, const char* label, int32_t state);       /* 1065 */
-int32_t Lib_msgbox(int32_t x, int32_t y, const char* title, const char* message); /* 1071 */
-int32_t Lib_cursorpos(int32_t* x, int32_t* y);                                    /* 1074 */
-
-/* Used by the library beside the application. */
-int32_t Lib_memwidth(void);  /* 317 */
-int32_t Lib_memheight(void); /* 318 */
-int32_t Lib_u454(int32_t a); /* 454 */
-int32_t Lib_u455(int32_t a); /* 455 */
-int32_t Lib_tickcount(void); /* 807 */
-
 /* ---- State that start-up leaves for the rest of the library ---- */
 SystemWorkArea* Lib_sysarea(void); /* the address that Lib_workarea kept; null until it has run */
 int32_t Lib_mmxflag(void);         /* 1 when the processor has MMX, 0 otherwise; 0 until Lib_mmxcheck */
@@ -123,8 +88,9 @@ void Lib_setmmxflag(int32_t flag); /* kept by Lib_mmxcheck: any non-zero flag is
 }
 #endif
 
-/* The rest of the library's interface to the system. */
+/* The service routines over the numbered functions, one header per family, and the settings accessors. */
+#include "syslib/ilvo.h"
 #include "syslib/settings.h"
-#include "syslib/table.h"
+#include "syslib/user.h"
 
 #endif

@@ -1,4 +1,4 @@
-// Service routines of the user family, numbers 1000 to 1079: input, cursor, dialogs and buttons. Written
+// Service routines of the user family, numbers 1000 to 1099: input, cursor, dialogs and buttons. Written
 // out: 1001, which passes only its second argument, and 1030, which cuts a long text before passing it.
 #include <cstdint>
 
@@ -29,35 +29,49 @@ int32_t Lib_u1002(void) { return user_ev(user::kU1002); }
 int32_t Lib_u1003(void) { return user_ev(user::kU1003); }
 int32_t Lib_u1004(void) { return user_ev(user::kU1004); }
 int32_t Lib_u1005(int32_t a, int32_t b) { return user_w0(user::kU1005, a, b); }
+int32_t Lib_mouse(int32_t* x, int32_t* y) { return user_w0(user::kMouse, x, y); }
 int32_t Lib_u1007(int32_t a, int32_t b) { return user_w0(user::kU1007, a, b); }
+int32_t Lib_cursorinit(void) { return user_ev(user::kCursorinit); }
+int32_t Lib_cursoron(int32_t x, int32_t y) { return user_ev(user::kCursoron, x, y); }
+int32_t Lib_cursoroff(void) { return user_ev(user::kCursoroff); }
+int32_t Lib_cursormove(int32_t x, int32_t y) { return user_ev(user::kCursormove, x, y); }
 int32_t Lib_u1014(int32_t a) { return user_ev(user::kU1014, a); }
+int32_t Lib_cursorstate(void) { return user_w0(user::kCursorstate); }
 int32_t Lib_u1016(int32_t a, int32_t b) { return user_ev(user::kU1016, a, b); }
 int32_t Lib_u1017(int32_t a, int32_t b) { return user_ev(user::kU1017, a, b); }
 int32_t Lib_u1018(int32_t a) { return user_ev(user::kU1018, a); }
 int32_t Lib_u1020(void) { return user_w0(user::kU1020); }
 int32_t Lib_u1021(int32_t handle) { return user_w0(user::kU1021, handle); }
+
 int32_t Lib_u1022(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
   return user_w0(user::kU1022, a, b, c, d, e);
 }
+
 int32_t Lib_u1023(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
   return user_w0(user::kU1023, a, b, c, d, e);
 }
+
 int32_t Lib_u1024(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f) {
   return user_w0(user::kU1024, a, b, c, d, e, f);
 }
+
 int32_t Lib_u1025(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g, int32_t h) {
   return user_w0(user::kU1025, a, b, c, d, e, f, g, h);
 }
+
 int32_t Lib_u1026(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g) {
   return user_w0(user::kU1026, a, b, c, d, e, f, g);
 }
+
 int32_t Lib_u1027(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g, int32_t h) {
   return user_w0(user::kU1027, a, b, c, d, e, f, g, h);
 }
+
 int32_t Lib_u1028(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g, int32_t h,
                   int32_t i) {
   return user_w0(user::kU1028, a, b, c, d, e, f, g, h, i);
 }
+
 int32_t Lib_u1029(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g, int32_t h) {
   return user_w0(user::kU1029, a, b, c, d, e, f, g, h);
 }
@@ -75,18 +89,22 @@ int32_t Lib_u1031(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t
                   int32_t i, int32_t j, int32_t k) {
   return user_w0(user::kU1031, a, b, c, d, e, f, g, h, i, j, k);
 }
+
 int32_t Lib_u1032(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g, int32_t h,
                   int32_t i, int32_t j, int32_t k, int32_t l, int32_t m) {
   return user_w0(user::kU1032, a, b, c, d, e, f, g, h, i, j, k, l, m);
 }
+
 int32_t Lib_u1033(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g, int32_t h,
                   int32_t i, int32_t j) {
   return user_w0(user::kU1033, a, b, c, d, e, f, g, h, i, j);
 }
+
 int32_t Lib_u1034(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g, int32_t h,
                   int32_t i, int32_t j, int32_t k, int32_t l) {
   return user_w0(user::kU1034, a, b, c, d, e, f, g, h, i, j, k, l);
 }
+
 int32_t Lib_u1040(int32_t handle) { return user_w0(user::kU1040, handle); }
 int32_t Lib_u1041(int32_t a) { return user_w0(user::kU1041, a); }
 int32_t Lib_u1042(int32_t handle) { return user_w0(user::kU1042, handle); }
@@ -94,24 +112,44 @@ int32_t Lib_u1043(int32_t a) { return user_w0(user::kU1043, a); }
 int32_t Lib_u1050(int32_t a) { return user_w0(user::kU1050, a); }
 int32_t Lib_u1051(int32_t handle, char* answer) { return user_w0(user::kU1051, handle, answer); }
 int32_t Lib_u1052(int32_t a, int32_t b, int32_t c, int32_t d) { return user_ev(user::kU1052, a, b, c, d); }
+
 int32_t Lib_u1053(int32_t handle, int32_t x, int32_t y, int32_t d, int32_t e) {
   return user_w0(user::kU1053, handle, x, y, d, e);
 }
+
 int32_t Lib_u1060(int32_t a, int32_t b) { return user_ev(user::kU1060, a, b); }
+
+int32_t Lib_buttonsize(int32_t length, int32_t* width, int32_t* height) {
+  return user_ev(user::kButtonsize, length, width, height);
+}
+
 int32_t Lib_u1062(int32_t a) { return user_w0(user::kU1062, a); }
 int32_t Lib_u1063(int32_t a) { return user_w0(user::kU1063, a); }
 int32_t Lib_u1064(void) { return user_w0(user::kU1064); }
+
+int32_t Lib_button(int32_t x, int32_t y, const char* label, int32_t state) {
+  return user_ev(user::kButton, x, y, label, state);
+}
+
 int32_t Lib_u1066(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
   return user_w0(user::kU1066, a, b, c, d, e);
 }
+
 int32_t Lib_u1067(int32_t a, int32_t b) { return user_w0(user::kU1067, a, b); }
 int32_t Lib_u1068(int32_t a) { return user_w0(user::kU1068, a); }
 int32_t Lib_u1069(void) { return user_ev(user::kU1069); }
 int32_t Lib_u1070(void) { return user_ev(user::kU1070); }
+
+int32_t Lib_msgbox(int32_t x, int32_t y, const char* title, const char* message) {
+  return user_ev(user::kMsgbox, x, y, title, message);
+}
+
 int32_t Lib_u1072(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
   return user_w0(user::kU1072, a, b, c, d, e);
 }
+
 int32_t Lib_u1073(int32_t a, int32_t b, int32_t c, int32_t d) { return user_w0(user::kU1073, a, b, c, d); }
+int32_t Lib_cursorpos(int32_t* x, int32_t* y) { return user_ev(user::kCursorpos, x, y); }
 int32_t Lib_u1075(int32_t a, int32_t b, int32_t c, int32_t d) { return user_ev(user::kU1075, a, b, c, d); }
 int32_t Lib_u1076(int32_t a, int32_t b, int32_t c, int32_t d) { return user_ev(user::kU1076, a, b, c, d); }
 int32_t Lib_u1077(int32_t a) { return user_ev(user::kU1077, a); }

@@ -1,5 +1,5 @@
-// Service routines of the user family, numbers 550 to 809: text output, and the numbers above it. The two
-// that hand back a byte keep the low byte of word 0.
+// Service routines of the user family, numbers 500 to 599: text output. The two that hand back a byte keep
+// the low byte of word 0.
 #include <cstdint>
 
 #include "syslib/call.h"
@@ -10,7 +10,6 @@ using namespace syslib;
 
 extern "C" {
 
-// ---- 550..567
 int32_t Lib_u550(int32_t a) { return user_ev(user::kU550, a); }
 int32_t Lib_u551(void) { return user_w0(user::kU551); }
 int32_t Lib_u552(int32_t a) { return user_ev(user::kU552, a); }
@@ -18,6 +17,10 @@ int32_t Lib_u553(void) { return user_w0(user::kU553); }
 int32_t Lib_textopen(void) { return user_w0(user::kTextopen); }
 int32_t Lib_textclose(void) { return user_w0(user::kTextclose); }
 int32_t Lib_u562(void) { return user_w0(user::kU562); }
+
+// The byte goes as 0..255 whatever the signedness of the caller's char: 0x82 leads a Shift-JIS pair.
+int32_t Lib_putchar(int32_t ch) { return user_w0(user::kPutchar, low_byte(ch)); }
+
 int32_t Lib_u564(int32_t a) { return user_w0(user::kU564, a); }
 int32_t Lib_u565(int32_t a) { return user_w0(user::kU565, a); }
 
@@ -27,20 +30,7 @@ int32_t Lib_u566(int32_t a, int32_t b) { return low_byte(user_w0(user::kU566, a,
 // Only the low byte of the answer counts: 0x100 says "not open" as 0 does.
 int32_t Lib_textstate(int32_t target) { return low_byte(user_w0(user::kTextstate, target)); }
 
-// ---- 597, 598
 int32_t Lib_u597(void) { return user_w0(user::kU597); }
 int32_t Lib_u598(void) { return user_w0(user::kU598); }
-
-// ---- 800..809
-int32_t Lib_u800(void) { return user_ev(user::kU800); }
-int32_t Lib_u801(void) { return user_w0(user::kU801); }
-int32_t Lib_u802(int32_t a, int32_t b) { return user_ev(user::kU802, a, b); }
-int32_t Lib_u803(int32_t a) { return user_w0(user::kU803, a); }
-int32_t Lib_u804(int32_t a) { return user_ev(user::kU804, a); }
-int32_t Lib_u805(void) { return user_ev(user::kU805); }
-int32_t Lib_u806(void) { return user_ev(user::kU806); }
-int32_t Lib_u806alt(void) { return Lib_u806(); }
-int32_t Lib_u808(int32_t a, int32_t b) { return user_ev(user::kU808, a, b); }
-int32_t Lib_u809(int32_t a) { return user_ev(user::kU809, a); }
 
 }  // extern "C"
