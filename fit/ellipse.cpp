@@ -129,13 +129,19 @@ int32_t FitCore(int32_t count, const FitPoint* dots, double* cx, double* cy, dou
         if (t > kHalfTurn) t += -kFullTurn;
       }
       if (t < 0.0) t += kFullTurn;
+      const double degrees = t * 180.0 * kInversePi;
 
-      *cx = centre_x;
-      *cy = centre_y;
-      *major = big;
-      *minor = small;
-      *tilt = t * 180.0 * kInversePi;
-      result = 0;
+      // Dots far enough out overflow the sums or the size: an ellipse that cannot be stated in finite
+      // numbers is no ellipse.
+      if (std::isfinite(centre_x) && std::isfinite(centre_y) && std::isfinite(big) && std::isfinite(small) &&
+          std::isfinite(degrees)) {
+        *cx = centre_x;
+        *cy = centre_y;
+        *major = big;
+        *minor = small;
+        *tilt = degrees;
+        result = 0;
+      }
     }
   }
 

@@ -24,8 +24,9 @@ typedef struct EllipseResult {
   double cx, cy, major, minor, tilt;
 } EllipseResult;
 
-/* Result codes: 0 fitted; -1 count out of range or the dot block refused; -2 no ellipse; -3 the matrix or
- * a vector refused. The five outputs are written only on 0. */
+/* Result codes: 0 fitted, every output finite; -1 count out of range or the dot block refused; -2 no ellipse
+ * (also when a centre, semi-axis or tilt would not be finite); -3 the matrix or a vector refused. The five
+ * outputs are written only on 0. */
 int32_t Lib_fcalelps(int32_t count, const DotPos* dots, double* cx, double* cy, double* major, double* minor,
                      double* tilt);
 int32_t Lib_fcalelps100(int32_t count, const DotPos* dots, double* cx, double* cy, double* major,

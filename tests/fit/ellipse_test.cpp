@@ -441,6 +441,56 @@ TEST_F(FitTest, FollowsItsStepsBitForBit) {
   EXPECT_GE(compared, 10);
 }
 
+const Dots kFiveDots = {{356, 240}, {256, 290}, {196, 280}, {156, 240}, {316, 200}};
+
+// ---- Results that are not finite ----
+
+// The known five-dot ellipse with two of its dots moved far out along x. Up to about 1e77 the fit still
+// finds finite values; beyond, the sums overflow and the steps come out with infinite semi-axes, or give
+// up. No entry may report an ellipse with a centre, semi-axis or tilt that is not finite; the finite
+// ones stay exactly what the steps give.
+TEST_F(FitTest, DotsFarOutGiveNoEllipseUnlessEveryResultIsFinite) {
+  int overflowed = 0, finite = 0;
+  for (double far : {1e40, 1e70, 1e77, 1e78, 1e80, 1e83, 1e85, 1e100, 1e200}) {
+    SCOPED_TRACE(::testing::Message() << "dots out to " << far);
+    std::vector<FitPoint> dots = ToPoints(kFiveDots);
+    dots[1].x *= far / 256;
+    dots[3].x *= far / 256;
+    const Steps steps = FitSteps(dots);
+    const bool all_finite = steps.ellipse && std::isfinite(steps.cx) && std::isfinite(steps.cy) &&
+                            std::isfinite(steps.major) && std::isfinite(steps.minor) &&
+                            std::isfinite(steps.tilt);
+    Outputs out;
+    const int32_t result = FitDouble(dots, out);
+    if (all_finite) {
+      ++finite;
+      ASSERT_EQ(result, 0);
+      EXPECT_EQ(out.cx, steps.cx);
+      EXPECT_EQ(out.major, steps.major);
+      EXPECT_EQ(out.tilt, steps.tilt);
+    } else {
+      overflowed += steps.ellipse;
+      EXPECT_EQ(result, -2);
+      EXPECT_TRUE(out.Untouched());
+    }
+  }
+  // The table must keep reaching both sides.
+  EXPECT_GE(finite, 2);
+  EXPECT_GE(overflowed, 3);
+}
+
+// Dots that are not numbers, or infinite, never make an ellipse.
+TEST_F(FitTest, DotsThatAreNotFiniteGiveNoEllipse) {
+  const double inf = INFINITY, nan = NAN;
+  for (const FitPoint bad : {FitPoint{inf, 0}, FitPoint{0, -inf}, FitPoint{nan, 5}, FitPoint{1e308, 1e308}}) {
+    std::vector<FitPoint> dots = ToPoints(kFiveDots);
+    dots[2] = bad;
+    Outputs out;
+    EXPECT_EQ(FitDouble(dots, out), -2) << bad.x << ", " << bad.y;
+    EXPECT_TRUE(out.Untouched());
+  }
+}
+
 // ---- Accepted counts ----
 
 TEST_F(FitTest, EachEntryAcceptsItsCountsOnly) {
@@ -481,8 +531,6 @@ TEST_F(FitTest, EachEntryAcceptsItsCountsOnly) {
 }
 
 // ---- Work memory ----
-
-const Dots kFiveDots = {{356, 240}, {256, 290}, {196, 280}, {156, 240}, {316, 200}};
 
 TEST_F(FitTest, IntegerEntryTakesDotsMatrixAndVectorsAndGivesThemBackInOrder) {
   Outputs out;
