@@ -5,8 +5,8 @@
 
 #include <stdint.h>
 
-#include "app/startup/startup.h"
 #include "fit/fit.h"
+#include "syslib/startup/startup.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -88,7 +88,9 @@ void Lib_setmmxflag(int32_t flag); /* kept by Lib_mmxcheck: any non-zero flag is
 }
 #endif
 
-/* The service routines over the numbered functions, one header per family, and the settings accessors. */
+/* The service routines over the numbered functions, one header per family, the settings accessors and the
+ * processor query. */
+#include "syslib/cpuquery.h"
 #include "syslib/ilvo.h"
 #include "syslib/settings.h"
 #include "syslib/user.h"

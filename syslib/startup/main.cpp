@@ -1,4 +1,4 @@
 // The program's entry: everything else happens inside Lib_startup, which ends the process itself.
-#include "app/startup/startup.h"
+#include "syslib/startup/startup.h"
 
 int main() { Lib_startup(); }

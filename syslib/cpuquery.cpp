@@ -1,5 +1,5 @@
 // The processor's standard feature flags, through a query that a test may replace.
-#include "app/startup/cpuquery.h"
+#include "syslib/cpuquery.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>

@@ -1,8 +1,8 @@
 /* Start-up of an application over the system library: registers the host routines, starts the system,
  * keeps the settings record and the processor's MMX flag, runs AppMain and finishes the system with its
  * status. The application supplies AppMain. */
-#ifndef APP_STARTUP_STARTUP_H
-#define APP_STARTUP_STARTUP_H
+#ifndef SYSLIB_STARTUP_STARTUP_H
+#define SYSLIB_STARTUP_STARTUP_H
 
 #include <stdint.h>
 

@@ -1,11 +1,11 @@
 // Lib_startup: the fixed order in which the program hands its runtime to the system, starts it, runs the
 // application and closes it again; and Lib_mmxcheck, which start-up runs before the application.
-#include "app/startup/startup.h"
+#include "syslib/startup/startup.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "app/startup/cpuquery.h"
+#include "syslib/cpuquery.h"
 #include "syslib/syslib.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Start-up against the recording double. Lib_startup ends the process, so each run happens in a death
 // test's child: at exit the child writes what the double saw as one line to standard error, and the parent
 // matches that line and the exit status.
-#include "app/startup/startup.h"
+#include "syslib/startup/startup.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/startup/cpuquery.h"
+#include "syslib/cpuquery.h"
 #include "syslib/syslib.h"
 #include "tests/support/recording_double.h"
 

@@ -1,7 +1,7 @@
-/* The processor's feature flags as start-up reads them: one replaceable query, so that a test can stand
- * in for the processor. */
-#ifndef APP_STARTUP_CPUQUERY_H
-#define APP_STARTUP_CPUQUERY_H
+/* The processor's identification as the library reads it (start-up's MMX check among others): one
+ * replaceable query, so that a test can stand in for the processor. */
+#ifndef SYSLIB_CPUQUERY_H
+#define SYSLIB_CPUQUERY_H
 
 #include <stdint.h>
 
