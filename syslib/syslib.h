@@ -94,5 +94,7 @@ void Lib_setmmxflag(int32_t flag); /* kept by Lib_mmxcheck: any non-zero flag is
 #include "syslib/ilvo.h"
 #include "syslib/settings.h"
 #include "syslib/user.h"
+#include "syslib/utilities.h"
+#include "syslib/saved_areas.h"
 
 #endif
