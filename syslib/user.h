@@ -23,6 +23,7 @@ int32_t Lib_u3(void);               /* w0 */
 int32_t Lib_u150(void);       /* ev */
 int32_t Lib_u151(void);       /* ev */
 int32_t Lib_u152(void);       /* ev */
+void Lib_u153(int32_t a);     /* keeps the cursor's state (see utilities.h) */
 int32_t Lib_u154(int32_t a);  /* ev */
 int32_t Lib_u155(int32_t a);  /* w0 */
 int32_t Lib_u156(int32_t a);  /* w0 */
@@ -39,6 +40,7 @@ int32_t Lib_u205(int32_t a);                                  /* ev */
 int32_t Lib_u207(int32_t a);                                  /* ev */
 int32_t Lib_u210(int32_t a, int32_t b, int32_t c, int32_t d); /* w0 */
 int32_t Lib_planeselect(int32_t mask);                        /* 211, ev */
+int32_t Lib_u212(int32_t a);                                  /* w0, after 216 (see utilities.h) */
 int32_t Lib_u213(void);                                       /* ev */
 int32_t Lib_u214(int32_t a, int32_t b, int32_t c, int32_t d); /* w0 */
 int32_t Lib_u215(int32_t a, int32_t b);                       /* w0 */

@@ -1,5 +1,5 @@
 // Service routines of the user family, numbers 200 to 299: planes and channels. Written out: 202, which fixes
-// or swaps its words.
+// or swaps its words, and 212, which asks 216 first.
 #include <cstdint>
 
 #include "syslib/call.h"
@@ -7,6 +7,12 @@
 #include "syslib/syslib.h"
 
 using namespace syslib;
+
+namespace {
+
+constexpr int32_t kRefused = -1;
+
+}  // namespace
 
 extern "C" {
 
@@ -23,6 +29,12 @@ int32_t Lib_u205(int32_t a) { return user_ev(user::kU205, a); }
 int32_t Lib_u207(int32_t a) { return user_ev(user::kU207, a); }
 int32_t Lib_u210(int32_t a, int32_t b, int32_t c, int32_t d) { return user_w0(user::kU210, a, b, c, d); }
 int32_t Lib_planeselect(int32_t mask) { return user_ev(user::kPlaneselect, mask); }
+// 212 runs only on a channel that 216 accepts.
+int32_t Lib_u212(int32_t a) {
+  if (user_w0(user::kU216, Lib_getchan()) == kRefused) return kRefused;
+  return user_w0(user::kU212, a);
+}
+
 int32_t Lib_u213(void) { return user_ev(user::kU213); }
 int32_t Lib_u214(int32_t a, int32_t b, int32_t c, int32_t d) { return user_w0(user::kU214, a, b, c, d); }
 int32_t Lib_u215(int32_t a, int32_t b) { return user_w0(user::kU215, a, b); }

@@ -1,14 +1,9 @@
-// The small routines beside the image memories: a service on the current channel, a service that keeps
-// the cursor's state, words of the system record, processor facts, the
+// The small routines beside the image memories: words of the system record, processor facts, the
 // display's set-up and a fixed cross.
 #include <cstdint>
 #include <cstring>
 
-#include "syslib/call.h"
-#include "syslib/functions.h"
 #include "syslib/syslib.h"
-
-using namespace syslib;
 
 namespace {
 
@@ -29,9 +24,6 @@ int32_t offset(int32_t x, int32_t d) {
   return static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(d));
 }
 
-constexpr int32_t kRefused = -1;
-constexpr int32_t kShown = 1;
-
 constexpr int32_t kCrossArm = 20;
 constexpr int32_t kInterfacePlane = 32;
 constexpr int32_t kShownPlanes = 224;
@@ -40,23 +32,6 @@ constexpr int32_t kDrawingPlanes = 192;
 }  // namespace
 
 extern "C" {
-
-// 212 runs only on a channel that 216 accepts.
-int32_t Lib_u212(int32_t a) {
-  if (user_w0(user::kU216, Lib_getchan()) == kRefused) return kRefused;
-  return user_w0(user::kU212, a);
-}
-
-// 153 may show or hide the cursor; afterwards it is put back as it was, a shown cursor at (0, 0).
-void Lib_u153(int32_t a) {
-  const int32_t before = Lib_cursorstate();
-  user_w0(user::kU153, a);
-  if (Lib_cursorstate() == before) return;
-  if (before == kShown)
-    Lib_cursoron(0, 0);
-  else
-    Lib_cursoroff();
-}
 
 int32_t Lib_sysinfo18(void) { return system_record_word(18); }
 int32_t Lib_sysinfo19(void) { return system_record_word(19); }

@@ -1,6 +1,5 @@
-/* Image memories by their names, and the small routines beside them: a service called with the current
- * channel, a service called while the cursor keeps its state, words of the system record, processor facts,
- * the display's set-up and a fixed cross. */
+/* Image memories by their names, and the small routines beside them: words of the system record, processor
+ * facts, the display's set-up and a fixed cross. */
 #ifndef SYSLIB_UTILITIES_H
 #define SYSLIB_UTILITIES_H
 
@@ -25,11 +24,6 @@ int32_t Lib_areamemno(int32_t kind);
  * last one to three pixels of a count that is not a multiple of 4 stay as they are. The number of words
  * processed, 0 when the memory does not exist. */
 int32_t Lib_clearbits(int32_t n, int32_t bits);
-
-/* User function 212, after 216 has accepted the current channel; -1 without 212 when 216 answers -1. */
-int32_t Lib_u212(int32_t a);
-/* User function 153, with the cursor shown or hidden afterwards as it was before. */
-void Lib_u153(int32_t a);
 
 /* Words 18, 19 and 20 of the system record that second-family function 399 fills (124 bytes). */
 int32_t Lib_sysinfo18(void);
