@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/constants.h"
 #include "syslib/syslib.h"
+#include "system_texts.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void SetDots(void) {
       if (++dot_list.count >= DOTLIST_CAPACITY) return;
     } else if (code == 2) {
       if (dot_list.count >= DOTLIST_MINIMUM) return;
-      Lib_msgbox(70, 200, "CANCEL err!", "５点以上のドット設定が必要です。");
+      Lib_msgbox(70, 200, "CANCEL err!", TEXT_TOO_FEW_DOTS);
     }
   }
 }

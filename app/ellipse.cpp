@@ -8,6 +8,7 @@
 #include "app/constants.h"
 #include "fit/fit.h"
 #include "syslib/syslib.h"
+#include "system_texts.h"
 #include "text/text.h"
 
 namespace {
@@ -73,11 +74,11 @@ void DrawCross(int32_t x, int32_t y, int32_t arm) {
 }
 
 void WriteResultLines(const EllipseResult* result) {
-  Lib_snprintf(line, sizeof line, "中心座標 ( %5.1f, %5.1f )", result->cx, result->cy);
+  Lib_snprintf(line, sizeof line, TEXT_RESULT_CENTRE, result->cx, result->cy);
   Lib_text(kTextColumn, kCentreRow, line);
-  Lib_snprintf(line, sizeof line, "主軸半径 = %5.1f,  副軸半径 = %5.1f", result->major, result->minor);
+  Lib_snprintf(line, sizeof line, TEXT_RESULT_AXES, result->major, result->minor);
   Lib_text(kTextColumn, kAxesRow, line);
-  Lib_snprintf(line, sizeof line, "主軸傾斜角 = %5.1f (度)", result->tilt);
+  Lib_snprintf(line, sizeof line, TEXT_RESULT_TILT, result->tilt);
   Lib_text(kTextColumn, kLastRow, line);
 }
 
@@ -103,7 +104,7 @@ void ExecEllipse(void) {
     }
   }
 
-  Lib_waitbutton(kConfirmX, kConfirmY, "  確認  ");
+  Lib_waitbutton(kConfirmX, kConfirmY, TEXT_CONFIRM_BUTTON);
   Lib_fillscreen(kDrawingPlanes, 0);
 }
 

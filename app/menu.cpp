@@ -5,15 +5,26 @@
 #include "app/app.h"
 #include "app/constants.h"
 #include "syslib/syslib.h"
+#include "system_texts.h"
 
 namespace {
 
 using namespace app;
 
-const LabelPair kSetDotsLabel = {{" SET DOTS ", "ドット設定"}};
-const LabelPair kExecLabel = {{"   EXEC   ", " 楕円近似 "}};
-const LabelPair kHelpLabel = {{" HELP ", " ﾍﾙﾌﾟ "}};
-const LabelPair kQuitLabel = {{" QUIT ", " 終了 "}};
+// The item buttons stand 95 pixels apart and HELP and QUIT 65, so the labels of a pair are as wide in
+// one language as in the other (the Japanese widths are checked when the texts are converted).
+constexpr char kSetDotsEnglish[] = " SET DOTS ";
+constexpr char kExecEnglish[] = "   EXEC   ";
+constexpr char kHelpEnglish[] = " HELP ";
+constexpr char kQuitEnglish[] = " QUIT ";
+static_assert(sizeof kSetDotsEnglish == sizeof TEXT_MENU_SET_DOTS &&
+              sizeof kExecEnglish == sizeof TEXT_MENU_EXEC);
+static_assert(sizeof kHelpEnglish == sizeof TEXT_MENU_HELP && sizeof kQuitEnglish == sizeof TEXT_MENU_QUIT);
+
+const LabelPair kSetDotsLabel = {{kSetDotsEnglish, TEXT_MENU_SET_DOTS}};
+const LabelPair kExecLabel = {{kExecEnglish, TEXT_MENU_EXEC}};
+const LabelPair kHelpLabel = {{kHelpEnglish, TEXT_MENU_HELP}};
+const LabelPair kQuitLabel = {{kQuitEnglish, TEXT_MENU_QUIT}};
 
 // Left edges of the four item buttons, of HELP and of QUIT; every button's top is at y = 0.
 constexpr int32_t kItemX[4] = {0, 95, 190, 285};
@@ -30,9 +41,9 @@ struct HelpLine {
   const char* text;
 };
 const HelpLine kHelpLines[] = {
-    {10, 8, "【機能概要】                  OVALDEMO    "},
-    {11, 10, "５～３２個のドット設定の後、最小自乗法楕円近似"},
-    {11, 12, "を行い求めた楕円を表示します。"},
+    {10, 8, TEXT_HELP_HEADING},
+    {11, 10, TEXT_HELP_LINE_1},
+    {11, 12, TEXT_HELP_LINE_2},
 };
 
 }  // namespace

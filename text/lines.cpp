@@ -4,12 +4,17 @@
 #include <cstring>
 
 #include "syslib/syslib.h"
+#include "system_texts.h"
 #include "text/text.h"
 
 namespace {
 
 // Lines formatted here hold 59 characters and the NUL.
 constexpr int32_t kLineBytes = 60;
+
+// Spaces written over the continue prompt once a key is pressed; they reach past its end.
+constexpr char kPromptBlank[] = "                                  ";
+static_assert(sizeof kPromptBlank >= sizeof TEXT_ASK_CONTINUE, "the blank must cover the prompt");
 
 bool Inside(int64_t px, int64_t py, int64_t x, int64_t y, int64_t width, int64_t height) {
   return px >= x && px <= x + width && py >= y && py <= y + height;
@@ -58,13 +63,13 @@ int32_t Lib_waitbutton(int32_t x, int32_t y, const char* label) {
 }
 
 int32_t Lib_askcontinue(void) {
-  Lib_text(1, 30, "継続→実行キー　　終了→取消キー");
+  Lib_text(1, 30, TEXT_ASK_CONTINUE);
   int32_t code = 0;
   do {
     int32_t mx = 0, my = 0;
     code = Lib_mouse(&mx, &my);
   } while (code != 1 && code != 2);
-  Lib_text(1, 30, "                                  ");
+  Lib_text(1, 30, kPromptBlank);
   return code;
 }
 
@@ -81,7 +86,7 @@ int32_t Lib_textint(int32_t column, int32_t row, const char* label, int32_t valu
 }
 
 int32_t Lib_errorbox(int32_t x, int32_t y, const char* message) {
-  const char* title = Lib_lang() == 1 ? "エラー" : "Error";
+  const char* title = Lib_lang() == 1 ? TEXT_ERROR_TITLE : "Error";
   return Lib_msgbox(x, y, title, message);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "system_texts.h"
 #include "tests/app/app_session.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 using app_testing::AppSession;
 using app_testing::MouseReport;
 
-const std::string kTooFew = "msgbox 70 200 <CANCEL err!> <５点以上のドット設定が必要です。>";
+const std::string kTooFew = "msgbox 70 200 <CANCEL err!> <" TEXT_TOO_FEW_DOTS ">";
 
 MouseReport Press(int32_t i) { return {1, 20 + 13 * i, 40 + 7 * i}; }
 

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "system_texts.h"
 #include "tests/app/app_session.h"
 
 namespace {
@@ -19,6 +21,14 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 // A press inside the confirm button.
 constexpr MouseReport kConfirm = {1, 450, 10};
+
+// The text line at (1, row) of a result format filled with the values as they are to show.
+template <typename... V>
+std::string ResultLine(int row, const char* format, V... shown) {
+  char text[128];
+  std::snprintf(text, sizeof text, format, shown...);
+  return "text 1 " + std::to_string(row) + " <" + text + ">";
+}
 
 void SetList(const std::vector<DotPos>& dots) {
   DotList* list = AppDotList();
@@ -33,9 +43,9 @@ std::vector<std::string> Drawn(const AppSession& s) {
   return log;
 }
 const std::vector<std::string> kConfirmAndClear = {
-    "button 430 0 <  確認  > 1",
-    "button 430 0 <  確認  > 2",
-    "button 430 0 <  確認  > 0",
+    "button 430 0 <" TEXT_CONFIRM_BUTTON "> 1",
+    "button 430 0 <" TEXT_CONFIRM_BUTTON "> 2",
+    "button 430 0 <" TEXT_CONFIRM_BUTTON "> 0",
     "fill 0 0 511 479 192 0",
 };
 
@@ -111,8 +121,8 @@ TEST(ExecEllipse, FiveDotsOnAKnownEllipse) {
   EXPECT_EQ(Drawn(s),
             Join({"dot 356 240 1", "dot 256 290 1", "dot 196 280 1", "dot 156 240 1", "dot 316 200 1",
                   "circle 256 240 100 50 0 1023 1", "line 253 240 259 240 -1", "line 256 237 256 243 -1",
-                  "text 1 28 <中心座標 ( 256.0, 240.0 )>", "text 1 29 <主軸半径 = 100.0,  副軸半径 =  50.0>",
-                  "text 1 30 <主軸傾斜角 = 360.0 (度)>"},
+                  ResultLine(28, TEXT_RESULT_CENTRE, 256.0, 240.0),
+                  ResultLine(29, TEXT_RESULT_AXES, 100.0, 50.0), ResultLine(30, TEXT_RESULT_TILT, 360.0)},
                  kConfirmAndClear));
   EXPECT_EQ(s.unused_reports(), 0u);
   EXPECT_EQ(s.memory.outstanding(), 0);
@@ -128,9 +138,9 @@ TEST(ExecEllipse, ExactResultGivesItsWordsAndLines) {
             std::vector<int32_t>({256, 240, 100, 50, 0, 1024}));
   AppSession s({});
   WriteResultLines(&fit);
-  EXPECT_EQ(s.Log(), (std::vector<std::string>{"text 1 28 <中心座標 ( 256.0, 240.0 )>",
-                                               "text 1 29 <主軸半径 = 100.0,  副軸半径 =  50.0>",
-                                               "text 1 30 <主軸傾斜角 =   0.0 (度)>"}));
+  EXPECT_EQ(s.Log(), (std::vector<std::string>{ResultLine(28, TEXT_RESULT_CENTRE, 256.0, 240.0),
+                                               ResultLine(29, TEXT_RESULT_AXES, 100.0, 50.0),
+                                               ResultLine(30, TEXT_RESULT_TILT, 0.0)}));
 }
 
 TEST(ExecEllipse, CentreOffTheInt32RangeIsNotDrawn) {
@@ -170,10 +180,10 @@ TEST(ExecEllipse, TiltedHalfEllipse) {
   const std::vector<std::string> log = Drawn(s);
   ASSERT_EQ(log.size(), 7u + 6u + kConfirmAndClear.size());
   EXPECT_EQ(std::vector<std::string>(log.begin() + 7, log.begin() + 13),
-            (std::vector<std::string>{"circle 255 240 100 49 508 888 1", "line 252 240 258 240 -1",
-                                      "line 255 237 255 243 -1", "text 1 28 <中心座標 ( 256.0, 240.1 )>",
-                                      "text 1 29 <主軸半径 = 100.4,  副軸半径 =  49.5>",
-                                      "text 1 30 <主軸傾斜角 =  29.8 (度)>"}));
+            (std::vector<std::string>{
+                "circle 255 240 100 49 508 888 1", "line 252 240 258 240 -1", "line 255 237 255 243 -1",
+                ResultLine(28, TEXT_RESULT_CENTRE, 256.0, 240.1),
+                ResultLine(29, TEXT_RESULT_AXES, 100.4, 49.5), ResultLine(30, TEXT_RESULT_TILT, 29.8)}));
 }
 
 TEST(ExecEllipse, FailedFitShowsItsCodeAndDrawsNothing) {
@@ -218,9 +228,13 @@ TEST(WriteResultLines, LinesLongerThanTheBufferAreCutAtItsEnd) {
   WriteResultLines(&fit);
   std::vector<std::string> lines = s.LogOf("text");
   ASSERT_EQ(lines.size(), 3u);
-  const char* heads[] = {"text 1 28 <中心座標 ( 1", "text 1 29 <主軸半径 = 1", "text 1 30 <主軸傾斜角 = 1"};
+  const char* formats[] = {TEXT_RESULT_CENTRE, TEXT_RESULT_AXES, TEXT_RESULT_TILT};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(lines[i].rfind(heads[i], 0), 0u) << lines[i];
+    // Each line starts with its format's text up to the first value, and that value's first digit.
+    const std::string format = formats[i];
+    const std::string head =
+        "text 1 " + std::to_string(28 + i) + " <" + format.substr(0, format.find('%')) + "1";
+    EXPECT_EQ(lines[i].rfind(head, 0), 0u) << lines[i];
     // "text C R <" and ">" around at most 63 bytes of text.
     EXPECT_LE(lines[i].size() - std::strlen("text 1 28 <>"), 63u) << lines[i];
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "system_texts.h"
 #include "tests/app/app_session.h"
 
 namespace {
@@ -20,15 +21,15 @@ const std::vector<std::string> kEnglishBar = {
     "button 445 0 < QUIT > 1",
 };
 const std::vector<std::string> kJapaneseBar = {
-    "button 0 0 <ドット設定> 1",
-    "button 95 0 < 楕円近似 > 1",
-    "button 380 0 < ﾍﾙﾌﾟ > 1",
-    "button 445 0 < 終了 > 1",
+    "button 0 0 <" TEXT_MENU_SET_DOTS "> 1",
+    "button 95 0 <" TEXT_MENU_EXEC "> 1",
+    "button 380 0 <" TEXT_MENU_HELP "> 1",
+    "button 445 0 <" TEXT_MENU_QUIT "> 1",
 };
 const std::vector<std::string> kHelp = {
-    "text 10 8 <【機能概要】                  OVALDEMO    >",
-    "text 11 10 <５～３２個のドット設定の後、最小自乗法楕円近似>",
-    "text 11 12 <を行い求めた楕円を表示します。>",
+    "text 10 8 <" TEXT_HELP_HEADING ">",
+    "text 11 10 <" TEXT_HELP_LINE_1 ">",
+    "text 11 12 <" TEXT_HELP_LINE_2 ">",
 };
 const std::string kClearDrawing = "fill 0 0 511 479 192 0";
 

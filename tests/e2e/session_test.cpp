@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "system_texts.h"
 
 namespace {
 
@@ -113,27 +116,30 @@ const std::string kBar =
     "button 95 0    EXEC   \n"
     "button 380 0  HELP \n"
     "button 445 0  QUIT \n";
-const std::string kJapaneseBar =
-    "button 0 0 ドット設定\n"
-    "button 95 0  楕円近似 \n"
-    "button 380 0  ﾍﾙﾌﾟ \n"
-    "button 445 0  終了 \n";
-const std::string kHelp =
-    "text 10 8 【機能概要】                  OVALDEMO    \n"
-    "text 11 10 ５～３２個のドット設定の後、最小自乗法楕円近似\n"
-    "text 11 12 を行い求めた楕円を表示します。\n";
-const std::string kConfirm = "button 430 0   確認  \n";
+const std::string kJapaneseBar = std::string("button 0 0 ") + TEXT_MENU_SET_DOTS_UTF8 + "\n" +  //
+                                 "button 95 0 " + TEXT_MENU_EXEC_UTF8 + "\n" +                  //
+                                 "button 380 0 " + TEXT_MENU_HELP_UTF8 + "\n" +                 //
+                                 "button 445 0 " + TEXT_MENU_QUIT_UTF8 + "\n";
+const std::string kHelp = std::string("text 10 8 ") + TEXT_HELP_HEADING_UTF8 + "\n" +  //
+                          "text 11 10 " + TEXT_HELP_LINE_1_UTF8 + "\n" +               //
+                          "text 11 12 " + TEXT_HELP_LINE_2_UTF8 + "\n";
+const std::string kConfirm = "button 430 0 " TEXT_CONFIRM_BUTTON_UTF8 "\n";
+
+// The three result lines of the transcript with the values as they are to show.
+std::string ResultLines(double cx, double cy, double major, double minor, double tilt) {
+  char text[3][128];
+  std::snprintf(text[0], sizeof text[0], TEXT_RESULT_CENTRE_UTF8, cx, cy);
+  std::snprintf(text[1], sizeof text[1], TEXT_RESULT_AXES_UTF8, major, minor);
+  std::snprintf(text[2], sizeof text[2], TEXT_RESULT_TILT_UTF8, tilt);
+  return std::string("text 1 28 ") + text[0] + "\ntext 1 29 " + text[1] + "\ntext 1 30 " + text[2] + "\n";
+}
 
 // ---- the tilted half ellipse: transcript and pictures ----
 
 TEST(Session, TiltedHalfEllipseIsFittedDrawnAndPrinted) {
   const Session s = Replay(kExamples + "/tilted.txt");
   ASSERT_EQ(s.status, 0) << s.errors;
-  EXPECT_EQ(s.transcript, kBar + kBar +
-                              "text 1 28 中心座標 ( 256.0, 240.1 )\n"
-                              "text 1 29 主軸半径 = 100.4,  副軸半径 =  49.5\n"
-                              "text 1 30 主軸傾斜角 =  29.8 (度)\n" +
-                              kConfirm + kBar);
+  EXPECT_EQ(s.transcript, kBar + kBar + ResultLines(256.0, 240.1, 100.4, 49.5, 29.8) + kConfirm + kBar);
 
   // While the result is shown: the ellipse through the drawing words (centre (255, 240), semi-axes 100
   // and 49, direction 508/1024, 888/1024) and the cross at its centre.
@@ -180,10 +186,7 @@ TEST(Session, TiltedHalfEllipseIsFittedDrawnAndPrinted) {
 TEST(Session, ResultLinesAndConfirmButtonAreTheSameInBothLanguages) {
   const Session s = Replay(kExamples + "/tilted.txt", {{"RADUVOD_LANG", "ja"}});
   ASSERT_EQ(s.status, 0) << s.errors;
-  EXPECT_EQ(s.transcript, kJapaneseBar + kJapaneseBar +
-                              "text 1 28 中心座標 ( 256.0, 240.1 )\n"
-                              "text 1 29 主軸半径 = 100.4,  副軸半径 =  49.5\n"
-                              "text 1 30 主軸傾斜角 =  29.8 (度)\n" +
+  EXPECT_EQ(s.transcript, kJapaneseBar + kJapaneseBar + ResultLines(256.0, 240.1, 100.4, 49.5, 29.8) +
                               kConfirm + kJapaneseBar);
 }
 
@@ -194,23 +197,15 @@ TEST(Session, FewerThanFiveDotsAskForMoreAndEntryGoesOn) {
   ASSERT_EQ(s.status, 0) << s.errors;
   EXPECT_EQ(s.transcript, kBar +
                               "msgbox 70 200 CANCEL err!\n"
-                              "msgbox 70 200 ５点以上のドット設定が必要です。\n" +
-                              kBar +
-                              "text 1 28 中心座標 ( 256.0, 240.0 )\n"
-                              "text 1 29 主軸半径 = 100.0,  副軸半径 =  50.0\n"
-                              "text 1 30 主軸傾斜角 = 360.0 (度)\n" +
-                              kConfirm + kBar);
+                              "msgbox 70 200 " TEXT_TOO_FEW_DOTS_UTF8 "\n" +
+                              kBar + ResultLines(256.0, 240.0, 100.0, 50.0, 360.0) + kConfirm + kBar);
 }
 
 TEST(Session, ThirtyTwoDotsEndEntryByThemselves) {
   // The press that follows the 32nd dot is EXEC on the menu again, not a dot.
   const Session s = Replay(kExamples + "/full-32.txt");
   ASSERT_EQ(s.status, 0) << s.errors;
-  EXPECT_EQ(s.transcript, kBar + kBar +
-                              "text 1 28 中心座標 ( 256.0, 250.0 )\n"
-                              "text 1 29 主軸半径 = 150.0,  副軸半径 =  79.9\n"
-                              "text 1 30 主軸傾斜角 =  19.9 (度)\n" +
-                              kConfirm + kBar);
+  EXPECT_EQ(s.transcript, kBar + kBar + ResultLines(256.0, 250.0, 150.0, 79.9, 19.9) + kConfirm + kBar);
 }
 
 // ---- the menu ----

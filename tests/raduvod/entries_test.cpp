@@ -9,6 +9,7 @@
 
 #include "raduvod/core/display.h"
 #include "session.h"
+#include "system_texts.h"
 
 namespace {
 
@@ -471,18 +472,18 @@ TEST_F(Device, TranscriptLinesInTheirFormat) {
   write_file(transcript, "earlier run\n");
   start_headless("press 1 1 1\npress 2 1 1\n", {{"RADUVOD_TRANSCRIPT", transcript}});
   user(403, {1, 28, addr("centre ( 256.0, 240.0 )  ")});
-  user(403, {10, 8, addr("【機能概要】")});
-  user(1065, {430, 0, addr("  確認  "), 1});
-  user(1065, {430, 0, addr("  確認  "), 2});  // pressed: no line
-  user(1065, {430, 0, addr("  確認  "), 0});
-  user(1071, {70, 200, addr("CANCEL err!"), addr("５点以上のドット設定が必要です。")});
+  user(403, {10, 8, addr(TEXT_HELP_HEADING)});
+  user(1065, {430, 0, addr(TEXT_CONFIRM_BUTTON), 1});
+  user(1065, {430, 0, addr(TEXT_CONFIRM_BUTTON), 2});  // pressed: no line
+  user(1065, {430, 0, addr(TEXT_CONFIRM_BUTTON), 0});
+  user(1071, {70, 200, addr("CANCEL err!"), addr(TEXT_TOO_FEW_DOTS)});
   user(1071, {0, 0, addr("Two"), addr("first\nsecond")});
   finish();
   std::string expected = std::string("earlier run\n") + "text 1 28 centre ( 256.0, 240.0 )  \n" +
-                         reinterpret_cast<const char*>(u8"text 10 8 【機能概要】\n") +
-                         reinterpret_cast<const char*>(u8"button 430 0   確認  \n") +
-                         "msgbox 70 200 CANCEL err!\n" +
-                         reinterpret_cast<const char*>(u8"msgbox 70 200 ５点以上のドット設定が必要です。\n") +
+                         "text 10 8 " + TEXT_HELP_HEADING_UTF8 + "\n" +       //
+                         "button 430 0 " + TEXT_CONFIRM_BUTTON_UTF8 + "\n" +  //
+                         "msgbox 70 200 CANCEL err!\n" +                      //
+                         "msgbox 70 200 " + TEXT_TOO_FEW_DOTS_UTF8 + "\n" +
                          "msgbox 0 0 Two\nmsgbox 0 0 first\nmsgbox 0 0 second\n";
   EXPECT_EQ(read_file(transcript), expected);
 }
@@ -491,13 +492,13 @@ TEST_F(Device, TextOutputGoesToStandardOutputByLines) {
   start_headless("");
   ::testing::internal::CaptureStdout();
   for (unsigned char c : std::string("abc  42(msec)\n")) user(563, {c});
-  for (unsigned char c : std::string("確認")) user(563, {c});  // two bytes each, as the program sends them
+  for (unsigned char c : std::string(TEXT_CONFIRM_BUTTON)) user(563, {c});  // one byte a call
   user(563, {'\n'});
   user(563, {'\n'});
   user(563, {'x'});
   finish();  // the unfinished line is written too
   std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, std::string("abc  42(msec)\n") + reinterpret_cast<const char*>(u8"確認\n") + "\nx\n");
+  EXPECT_EQ(out, std::string("abc  42(msec)\n") + TEXT_CONFIRM_BUTTON_UTF8 "\n" + "\nx\n");
 }
 
 // ---- input that must not hurt ----

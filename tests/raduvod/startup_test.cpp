@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "session.h"
+#include "system_texts.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST(Startup, DefaultFontLoadsWhenInstalled) {
   std::fclose(f);
   start_with_setting("RADUVOD_FONT", "/usr/share/unifont/unifont_jp.hex");
   EXPECT_EQ(low32(user(326)), 512);
-  EXPECT_EQ(low32(user(403, {1, 1, addr("確認")})), 0);
+  EXPECT_EQ(low32(user(403, {1, 1, addr(TEXT_CONFIRM_BUTTON)})), 0);
   DLL_FinishSystem(0);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "system_texts.h"
 #include "tests/support/recording_double.h"
 #include "text/text.h"
 
@@ -86,7 +87,7 @@ TEST(WaitButton, OnlyKeysOneAndTwoPressTheButton) {
 TEST(WaitButton, CallsAndWordsOfOneWait) {
   ButtonFixture f(true);
   f.Mouse({10, 10, 20, 150}, {10, 10, 10, 60}, {0, 1, 0, 1});
-  const char* label = "  確認  ";
+  const char* label = TEXT_CONFIRM_BUTTON;
   ASSERT_EQ(std::strlen(label), 8u);
   EXPECT_EQ(Lib_waitbutton(100, 50, label), 1);
 
@@ -136,7 +137,7 @@ TEST(WaitButton, FitsOnTheDisplayOrDrawsNothing) {
   for (const Place& p : places) {
     ButtonFixture f(true);
     f.Mouse({p.x + 1}, {p.y + 1}, {1});
-    EXPECT_EQ(Lib_waitbutton(p.x, p.y, "  確認  "), p.result) << p.x << "," << p.y;
+    EXPECT_EQ(Lib_waitbutton(p.x, p.y, TEXT_CONFIRM_BUTTON), p.result) << p.x << "," << p.y;
     if (p.result < 0) {
       EXPECT_TRUE(CallsOf(f.device, kButton).empty()) << p.x << "," << p.y;
       EXPECT_TRUE(CallsOf(f.device, kMouse).empty()) << p.x << "," << p.y;
@@ -199,7 +200,7 @@ TEST(AskContinue, WaitsForKeyOneOrTwoAndErasesThePrompt) {
     const auto texts = CallsOf(device, kText);
     EXPECT_EQ(texts[0].word(1), 1);
     EXPECT_EQ(texts[0].word(2), 30);
-    EXPECT_EQ(TextAt(texts[0], 3), "継続→実行キー　　終了→取消キー");
+    EXPECT_EQ(TextAt(texts[0], 3), TEXT_ASK_CONTINUE);
     EXPECT_EQ(TextAt(texts[0], 3).size(), 32u);
     EXPECT_EQ(texts[1].word(1), 1);
     EXPECT_EQ(texts[1].word(2), 30);
@@ -247,7 +248,7 @@ TEST(ErrorBox, TitleFollowsTheLanguage) {
     int32_t index;
     const char* title;
   };
-  const Lang langs[] = {{0, "Error"}, {1, "エラー"}};
+  const Lang langs[] = {{0, "Error"}, {1, TEXT_ERROR_TITLE}};
   for (const Lang& l : langs) {
     RecordingDouble device;
     device.Answer(Entry::kUser, kLang, l.index);
@@ -260,7 +261,7 @@ TEST(ErrorBox, TitleFollowsTheLanguage) {
     EXPECT_EQ(TextAt(box, 3), l.title);
     EXPECT_EQ(TextAt(box, 4), "message");
   }
-  EXPECT_EQ(std::strlen("エラー"), 6u);
+  EXPECT_EQ(std::strlen(TEXT_ERROR_TITLE), 6u);
 }
 
 }  // namespace
