@@ -1,4 +1,4 @@
-// The processor's standard feature flags, through a query that a test may replace.
+// The processor's identification functions, through a query that a test may replace.
 #include "syslib/cpuquery.h"
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -7,30 +7,40 @@
 
 namespace {
 
-constexpr unsigned kFeatureFunction = 1;
+constexpr uint32_t kFeatureFunction = 1;
 
-uint32_t processor_features() {
+void processor_query(uint32_t function, CpuIdRegs* regs) {
 #if defined(__i386__) || defined(__x86_64__)
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
   // __get_cpuid answers 0 when the instruction or the function is missing.
-  if (!__get_cpuid(kFeatureFunction, &eax, &ebx, &ecx, &edx)) return 0;
-  return edx;
+  if (!__get_cpuid(function, &eax, &ebx, &ecx, &edx)) return;
+  *regs = CpuIdRegs{eax, ebx, ecx, edx};
 #else
-  return 0;
+  (void)function;
 #endif
 }
 
-CpuFeatureQuery g_query = processor_features;
+CpuQuery g_query = processor_query;
 
 }  // namespace
 
 extern "C" {
 
-uint32_t Lib_cpufeatures(void) { return g_query(); }
+// A query that leaves a register alone leaves it 0.
+void Lib_cpuid(uint32_t function, CpuIdRegs* regs) {
+  *regs = CpuIdRegs{};
+  g_query(function, regs);
+}
 
-CpuFeatureQuery Lib_setcpuquery(CpuFeatureQuery query) {
-  const CpuFeatureQuery previous = g_query;
-  g_query = query ? query : processor_features;
+uint32_t Lib_cpufeatures(void) {
+  CpuIdRegs regs{};
+  Lib_cpuid(kFeatureFunction, &regs);
+  return regs.edx;
+}
+
+CpuQuery Lib_setcpuquery(CpuQuery query) {
+  const CpuQuery previous = g_query;
+  g_query = query ? query : processor_query;
   return previous;
 }
 

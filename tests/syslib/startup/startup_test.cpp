@@ -89,11 +89,16 @@ std::string Trace() {
 
 void WriteTraceAtExit() { fprintf(stderr, "trace: %s\n", Trace().c_str()); }
 
-uint32_t FeaturesWithMmx() { return 0x800000u | 0x1u; }
-uint32_t FeaturesWithoutMmx() { return ~0x800000u; }
+// Processors that answer feature flags with and without the MMX bit, and nothing to other functions.
+void FeaturesWithMmx(uint32_t function, CpuIdRegs* regs) {
+  if (function == 1) regs->edx = 0x800000u | 0x1u;
+}
+void FeaturesWithoutMmx(uint32_t function, CpuIdRegs* regs) {
+  if (function == 1) regs->edx = ~0x800000u;
+}
 
 // Runs Lib_startup in the child against a double that answers the version and the settings record.
-void RunStartup(int32_t version, int32_t status, CpuFeatureQuery query) {
+void RunStartup(int32_t version, int32_t status, CpuQuery query) {
   static RecordingDouble* sys = new RecordingDouble;  // lives until the child's exit handlers have run
   g_sys = sys;
   sys->Answer(Entry::kUser, 157, version);
@@ -133,7 +138,7 @@ TEST(StartupDeathTest, StatusOfAppMainGoesToFinishAndExit) {
 }
 
 TEST(MmxCheck, FlagFollowsBit23) {
-  const CpuFeatureQuery before = Lib_setcpuquery(FeaturesWithMmx);
+  const CpuQuery before = Lib_setcpuquery(FeaturesWithMmx);
   EXPECT_EQ(Lib_mmxcheck(), 1);
   EXPECT_EQ(Lib_mmxflag(), 1);
   Lib_setcpuquery(FeaturesWithoutMmx);
