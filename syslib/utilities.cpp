@@ -24,6 +24,17 @@ int32_t offset(int32_t x, int32_t d) {
   return static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(d));
 }
 
+constexpr uint32_t kVendorFunction = 0;
+
+// The 12 characters of the vendor identification: EBX, EDX, ECX, each from its low byte up.
+void vendor_id(char out[13]) {
+  CpuIdRegs regs;
+  Lib_cpuid(kVendorFunction, &regs);
+  const uint32_t parts[3] = {regs.ebx, regs.edx, regs.ecx};
+  for (int k = 0; k < 12; ++k) out[k] = static_cast<char>(parts[k / 4] >> (8 * (k % 4)));
+  out[12] = '\0';
+}
+
 constexpr int32_t kCrossArm = 20;
 constexpr int32_t kInterfacePlane = 32;
 constexpr int32_t kShownPlanes = 224;
@@ -40,6 +51,14 @@ int32_t Lib_sysinfo20(void) { return system_record_word(20); }
 int32_t Lib_zero(void) { return 0; }
 
 int32_t Lib_hasmmx(void) { return Lib_mmxflag(); }
+
+int32_t Lib_cpuvendor(void) {
+  char vendor[13];
+  vendor_id(vendor);
+  if (std::memcmp(vendor, "GenuineIntel", 13) == 0) return 0;
+  if (std::memcmp(vendor, "AuthenticAMD", 13) == 0) return 1;
+  return -1;
+}
 
 void Lib_screeninit(void) {
   Lib_planeselect(kInterfacePlane);

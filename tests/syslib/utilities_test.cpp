@@ -3,6 +3,7 @@
 // record of the test's own; which memories exist is the double's answer to 302 and 303.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -294,6 +295,53 @@ TEST_F(Utilities, HasMmxReportsTheFlagAndZeroCallsNothing) {
   sys_.Clear();
   EXPECT_EQ(Lib_zero(), 0);
   EXPECT_TRUE(sys_.calls().empty());
+}
+
+// A processor that answers function 0 with the vendor text of the case, and records what it was asked.
+const char* g_vendor = "";
+std::vector<uint32_t> g_asked;
+void VendorQuery(uint32_t function, CpuIdRegs* regs) {
+  g_asked.push_back(function);
+  if (function != 0) return;
+  char text[12] = {};
+  std::memcpy(text, g_vendor, std::min<size_t>(12, std::strlen(g_vendor)));
+  uint32_t* parts[3] = {&regs->ebx, &regs->edx, &regs->ecx};
+  for (int k = 0; k < 12; ++k) *parts[k / 4] |= uint32_t{static_cast<uint8_t>(text[k])} << (8 * (k % 4));
+  regs->eax = 0x16;
+}
+
+TEST(CpuVendor, NamesTheTwoKnownVendorsByTheIdentificationOfFunction0) {
+  struct Case {
+    const char* vendor;
+    int32_t result;
+  };
+  const Case cases[] = {{"GenuineIntel", 0},  {"AuthenticAMD", 1}, {"CentaurHauls", -1},
+                        {"genuineintel", -1}, {"AuthenticAM", -1}, {"", -1}};
+  const CpuQuery before = Lib_setcpuquery(VendorQuery);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vendor);
+    g_vendor = c.vendor;
+    g_asked.clear();
+    EXPECT_EQ(Lib_cpuvendor(), c.result);
+    EXPECT_EQ(g_asked, std::vector<uint32_t>{0});
+  }
+  Lib_setcpuquery(before);
+}
+
+// The processor's own answer agrees with the vendor that the kernel reports.
+TEST(CpuVendor, TheProcessorsOwnAgreesWithTheKernel) {
+  std::FILE* info = std::fopen("/proc/cpuinfo", "r");
+  if (info == nullptr) GTEST_SKIP() << "no /proc/cpuinfo";
+  char line[256], vendor[64] = "";
+  while (std::fgets(line, sizeof line, info))
+    if (std::sscanf(line, "vendor_id : %63s", vendor) == 1) break;
+  std::fclose(info);
+  if (vendor[0] == '\0') GTEST_SKIP() << "no vendor_id in /proc/cpuinfo";
+  Lib_setcpuquery(nullptr);
+  const int32_t want = std::strcmp(vendor, "GenuineIntel") == 0   ? 0
+                       : std::strcmp(vendor, "AuthenticAMD") == 0 ? 1
+                                                                  : -1;
+  EXPECT_EQ(Lib_cpuvendor(), want) << vendor;
 }
 
 TEST_F(Utilities, ScreenInitMakesTheMenusSetUpCalls) {
