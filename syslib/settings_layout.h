@@ -140,14 +140,47 @@ inline int32_t short_text_length(const char* text) {
   return -1;
 }
 
+// ---- The range checks of the setters.
+inline bool within(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
+
+// Compared as unsigned numbers, so a negative value falls above the range.
+inline bool within_unsigned(int32_t value, uint32_t low, uint32_t high) {
+  const uint32_t u = static_cast<uint32_t>(value);
+  return u >= low && u <= high;
+}
+
+// ---- Rectangles: four words x0, y0, x1, y1 from the rectangle's first byte.
+struct Rect {
+  int32_t x0, y0, x1, y1;
+};
+
+inline Rect load_rect(const uint8_t* bytes, uint32_t offset) {
+  return {load32(bytes, offset), load32(bytes, offset + 4), load32(bytes, offset + 8),
+          load32(bytes, offset + 12)};
+}
+
+inline void store_rect(uint8_t* bytes, uint32_t offset, const Rect& rect) {
+  store32(bytes, offset, rect.x0);
+  store32(bytes, offset + 4, rect.y0);
+  store32(bytes, offset + 8, rect.x1);
+  store32(bytes, offset + 12, rect.y1);
+}
+
+// A rectangle handed back through the caller's four addresses.
+inline void rect_out(const Rect& rect, int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
+  *x0 = rect.x0;
+  *y0 = rect.y0;
+  *x1 = rect.x1;
+  *y1 = rect.y1;
+}
+
 // The rectangle check: corners in order and both inside a width x height surface. The sizes are asked
 // only once the corners are in order, and afresh every time.
-inline bool rect_fits(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t (*width)(void),
-                      int32_t (*height)(void)) {
-  if (x0 < 0 || y0 < 0) return false;
-  if (x0 >= x1 || y0 >= y1) return false;
-  if (x1 >= width()) return false;
-  return y1 < height();
+inline bool rect_fits(const Rect& r, int32_t (*width)(void), int32_t (*height)(void)) {
+  if (r.x0 < 0 || r.y0 < 0) return false;
+  if (r.x0 >= r.x1 || r.y0 >= r.y1) return false;
+  if (r.x1 >= width()) return false;
+  return r.y1 < height();
 }
 
 }  // namespace syslib::settings

@@ -21,8 +21,6 @@ static_assert(sizeof(PlainEntry) == 24);
 
 namespace {
 
-bool within(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
-
 // Lists end with a 0 that is not a member; a value is compared with each member from the first.
 constexpr int32_t kBitrates[] = {1200, 1800, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 0};
 constexpr int32_t kDatabits[] = {5, 6, 7, 8, 0};
@@ -105,8 +103,7 @@ bool area_fits(const uint8_t* entry) {
     return false;
   }
   if (!within(load32(entry, kAreaLevel), 0, 4)) return false;
-  return rect_fits(load32(entry, kAreaRect), load32(entry, kAreaRect + 4), load32(entry, kAreaRect + 8),
-                   load32(entry, kAreaRect + 12), Lib_memwidth, Lib_memheight);
+  return rect_fits(load_rect(entry, kAreaRect), Lib_memwidth, Lib_memheight);
 }
 
 int32_t current_area() {
@@ -237,43 +234,39 @@ int32_t Lib_getarealevel(void) {
 }
 
 int32_t Lib_setarearect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  if (!rect_fits(x0, y0, x1, y1, Lib_memwidth, Lib_memheight)) return -1;
+  const Rect rect{x0, y0, x1, y1};
+  if (!rect_fits(rect, Lib_memwidth, Lib_memheight)) return -1;
   const int32_t entry = current_area();
   AreaEntry copy;
   if (Lib_getareaentry(entry, &copy) != 0) return -1;
-  uint8_t* rect = bytes_of_copy(&copy) + kAreaRect;
-  store32(rect, 0, x0);
-  store32(rect, 4, y0);
-  store32(rect, 8, x1);
-  store32(rect, 12, y1);
+  store_rect(bytes_of_copy(&copy), kAreaRect, rect);
   return Lib_setareaentry(entry, &copy);
 }
 // Zeros while the current number names no entry.
 void Lib_getarearect(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
   AreaEntry copy{};
   Lib_getareaentry(current_area(), &copy);
-  const uint8_t* rect = bytes_of(&copy) + kAreaRect;
-  *x0 = load32(rect, 0);
-  *y0 = load32(rect, 4);
-  *x1 = load32(rect, 8);
-  *y1 = load32(rect, 12);
+  rect_out(load_rect(bytes_of(&copy), kAreaRect), x0, y0, x1, y1);
 }
 
 // Only the rectangle is checked: the other fields of the entry may still fail the whole-record check.
 int32_t Lib_setarearectv(const int32_t* rect) {
-  if (!rect_fits(rect[0], rect[1], rect[2], rect[3], Lib_memwidth, Lib_memheight)) return -1;
+  const Rect r{rect[0], rect[1], rect[2], rect[3]};
+  if (!rect_fits(r, Lib_memwidth, Lib_memheight)) return -1;
   const int32_t entry = current_area();
   if (record() == nullptr || !kAreas.holds(entry)) return -1;
-  uint8_t* at = record() + kAreas.at(entry) + kAreaRect;
-  for (uint32_t k = 0; k < 4; ++k) store32(at, 4 * k, rect[k]);
+  store_rect(record() + kAreas.at(entry), kAreaRect, r);
   return 0;
 }
 // Zeros while the current number names no entry.
 void Lib_getarearectv(int32_t* rect) {
   const int32_t entry = current_area();
-  const uint8_t* at =
-      record() != nullptr && kAreas.holds(entry) ? record() + kAreas.at(entry) + kAreaRect : nullptr;
-  for (uint32_t k = 0; k < 4; ++k) rect[k] = at != nullptr ? load32(at, 4 * k) : 0;
+  const Rect r =
+      record() != nullptr && kAreas.holds(entry) ? load_rect(record() + kAreas.at(entry), kAreaRect) : Rect{};
+  rect[0] = r.x0;
+  rect[1] = r.y0;
+  rect[2] = r.x1;
+  rect[3] = r.y1;
 }
 
 // ---- Other tables

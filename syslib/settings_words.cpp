@@ -28,31 +28,16 @@ int32_t put_checked(Field field, int32_t value, bool accepted) {
   return 0;
 }
 
-bool within(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
-
-// The parameters are compared as unsigned numbers, so a negative value falls above the range.
-bool within_unsigned(int32_t value, uint32_t low, uint32_t high) {
-  const uint32_t u = static_cast<uint32_t>(value);
-  return u >= low && u <= high;
-}
-
-int32_t set_rect(Field field, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t (*width)(void),
-                 int32_t (*height)(void)) {
+int32_t set_rect(Field field, const Rect& rect, int32_t (*width)(void), int32_t (*height)(void)) {
   uint8_t* area = record();
-  if (area == nullptr || !rect_fits(x0, y0, x1, y1, width, height)) return -1;
-  store32(area, field.offset, x0);
-  store32(area, field.offset + 4, y0);
-  store32(area, field.offset + 8, x1);
-  store32(area, field.offset + 12, y1);
+  if (area == nullptr || !rect_fits(rect, width, height)) return -1;
+  store_rect(area, field.offset, rect);
   return 0;
 }
 
 void get_rect(Field field, int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
   const uint8_t* area = record();
-  *x0 = area != nullptr ? load32(area, field.offset) : 0;
-  *y0 = area != nullptr ? load32(area, field.offset + 4) : 0;
-  *x1 = area != nullptr ? load32(area, field.offset + 8) : 0;
-  *y1 = area != nullptr ? load32(area, field.offset + 12) : 0;
+  rect_out(area != nullptr ? load_rect(area, field.offset) : Rect{}, x0, y0, x1, y1);
 }
 
 // The offset word of the current channel's slot, or 0 when the channel word holds none of the ten
@@ -117,13 +102,13 @@ extern "C" {
 
 // ---- Rectangles
 int32_t Lib_setdisprect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  return set_rect(kDispRect, x0, y0, x1, y1, Lib_dispwidth, Lib_dispheight);
+  return set_rect(kDispRect, {x0, y0, x1, y1}, Lib_dispwidth, Lib_dispheight);
 }
 void Lib_getdisprect(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
   get_rect(kDispRect, x0, y0, x1, y1);
 }
 int32_t Lib_setmemrect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  return set_rect(kMemRect, x0, y0, x1, y1, Lib_memwidth, Lib_memheight);
+  return set_rect(kMemRect, {x0, y0, x1, y1}, Lib_memwidth, Lib_memheight);
 }
 void Lib_getmemrect(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1) {
   get_rect(kMemRect, x0, y0, x1, y1);

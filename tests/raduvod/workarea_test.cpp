@@ -1,134 +1,194 @@
-// The settings record as the device hands it over: its size, and initial values that every checking
-// setter of the program would store again. The checks are written out here from the record's layout, so
-// that a value or an offset that slips fails here.
+// The settings record as the device hands it over: its size, a few of its initial values, and that the
+// library's own setters accept every value it starts with. The record is handed to the library as
+// function 2 answers it; each field is read by its getter and stored again by its setter, which must
+// answer 0 and leave every byte as it was, so that the library's rules, not a copy of them, judge the
+// device's values.
 #include "raduvod/workarea.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
-#include <initializer_list>
+#include <vector>
+
+#include "syslib/syslib.h"
+#include "tests/support/recording_double.h"
 
 namespace {
 
 using raduvod::WorkArea;
+using testing_support::Entry;
+using testing_support::RecordingDouble;
+namespace layout = raduvod::workarea;
 
-std::int32_t le(const WorkArea& a, std::size_t offset) {
-  const std::uint8_t* p = a.data() + offset;
-  return static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-}
+// The device's memory and display: 512 x 480.
+constexpr int32_t kWidth = 512;
+constexpr int32_t kHeight = 480;
 
-// A text field of at most 12 bytes and its NUL.
-std::size_t text_length(const WorkArea& a, std::size_t offset) {
-  const char* p = reinterpret_cast<const char*>(a.data() + offset);
-  return strnlen(p, 16);
-}
-
-bool in(std::int32_t v, std::initializer_list<std::int32_t> set) {
-  for (std::int32_t m : set) {
-    if (v == m) return true;
+// The library working on a fresh record of the device, as after start-up.
+class RecordUnderLibrary : public testing::Test {
+ protected:
+  RecordUnderLibrary() {
+    sys_.Answer(Entry::kUser, 2, word(area_.data()));
+    for (int32_t function : {317, 326}) sys_.Answer(Entry::kUser, function, kWidth);
+    for (int32_t function : {318, 327}) sys_.Answer(Entry::kUser, function, kHeight);
+    Lib_workarea();
+    initial_.assign(area_.data(), area_.data() + area_.size());
   }
-  return false;
-}
+  ~RecordUnderLibrary() override {
+    sys_.Answer(Entry::kUser, 2, 0);
+    Lib_workarea();
+  }
 
-bool rect_ok(const WorkArea& a, std::size_t offset, std::int32_t width, std::int32_t height) {
-  std::int32_t x0 = le(a, offset), y0 = le(a, offset + 4), x1 = le(a, offset + 8), y1 = le(a, offset + 12);
-  return x0 >= 0 && y0 >= 0 && x0 < x1 && y0 < y1 && x1 < width && y1 < height;
-}
+  // Every byte as the device filled it.
+  void ExpectUnchanged() {
+    for (std::size_t i = 0; i < area_.size(); ++i) {
+      if (area_.data()[i] != initial_[i]) {
+        ADD_FAILURE() << "byte 0x" << std::hex << i << " changed";
+        return;
+      }
+    }
+  }
+
+  RecordingDouble sys_;
+  WorkArea area_;
+  std::vector<std::uint8_t> initial_;
+};
 
 TEST(WorkArea, SizeCoversTheLastField) {
   WorkArea a;
   EXPECT_GE(a.size(), 0x8018u);
 }
 
-TEST(WorkArea, SingleWordsPassTheirChecks) {
-  WorkArea a;
-  struct Range {
-    std::size_t offset;
-    std::int32_t lo, hi;
+// ---- Single words and rectangles
+
+TEST_F(RecordUnderLibrary, SingleWordsPassTheSetters) {
+  struct Word {
+    const char* name;
+    int32_t (*get)(void);
+    int32_t (*set)(int32_t);
   };
-  const Range ranges[] = {
-      {0x0078, 0, 1},       {0x00A8, 8, 63},      {0x00AC, 8, 63},          {0x00B0, 2, 63},
-      {0x00B4, 0, 63},      {0x00C4, 0, 1},       {0x050C, 0, 127},         {0x3B70, 1, 16},
-      {0x3B74, 1, 16},      {0x3B80, 0, 15},      {0x3DCC, 0, 127},         {0x3DD0, 0, INT32_MAX},
-      {0x73D4, 200, 32000}, {0x73D8, 500, 32000}, {0x73DC, 8000, 32000000}, {0x006C, 0, 2},
+  const Word words[] = {
+      {"channel", Lib_getchan, Lib_setchan},
+      {"port", Lib_getport, Lib_setport},
+      {"size1", Lib_getsize1, Lib_setsize1},
+      {"size2", Lib_getsize2, Lib_setsize2},
+      {"size3", Lib_getsize3, Lib_setsize3},
+      {"text memory", Lib_gettextmem, Lib_settextmem},
+      {"flag", Lib_getflag, Lib_setflag},
+      {"area number", Lib_getareano, Lib_setareano},
+      {"count1", Lib_getcount1, Lib_setcount1},
+      {"count2", Lib_getcount2, Lib_setcount2},
+      {"slot number", Lib_getslotno, Lib_setslotno},
+      {"param1", Lib_getparam1, Lib_setparam1},
+      {"param2", Lib_getparam2, Lib_setparam2},
+      {"param3", Lib_getparam3, Lib_setparam3},
+      {"list number", Lib_getlistno, Lib_setlistno},
+      {"list count", Lib_getlistcount, Lib_setlistcount},
+      {"target", Lib_gettarget, Lib_settarget},
+      {"text target", Lib_gettexttarget, Lib_settexttarget},
   };
-  for (const Range& r : ranges) {
-    EXPECT_GE(le(a, r.offset), r.lo) << std::hex << r.offset;
-    EXPECT_LE(le(a, r.offset), r.hi) << std::hex << r.offset;
-  }
-  EXPECT_TRUE(in(le(a, 0x001C), {0, 1, 2, 3, 4, 5, 6, 7, 10, 11}));
-  for (std::size_t target : {0x0070u, 0x0074u}) {
-    std::int32_t t = le(a, target);
-    EXPECT_TRUE((t >= 0 && t <= 62) || in(t, {100, 101, 102, 110, 111})) << t;
-  }
-  EXPECT_TRUE(rect_ok(a, 0x7FE8, 512, 480));
-  EXPECT_TRUE(rect_ok(a, 0x7FF8, 512, 480));
-  EXPECT_EQ(le(a, 0x7FE8 + 8), 511);
-  EXPECT_EQ(le(a, 0x7FE8 + 12), 479);
+  for (const Word& w : words) EXPECT_EQ(w.set(w.get()), 0) << w.name;
+  ExpectUnchanged();
 }
 
-TEST(WorkArea, ChannelSlotsPassTheirChecks) {
-  WorkArea a;
+// Lib_setmode answers nothing: a refused value would leave the field as it was, so it is spoiled first.
+TEST_F(RecordUnderLibrary, ModePassesItsSetter) {
+  const int32_t mode = area_.load(layout::kMode);
+  area_.store(layout::kMode, INT32_MIN);
+  Lib_setmode(mode);
+  EXPECT_EQ(area_.load(layout::kMode), mode);
+}
+
+TEST_F(RecordUnderLibrary, RectanglesPassTheirSetters) {
+  int32_t x0, y0, x1, y1;
+  Lib_getdisprect(&x0, &y0, &x1, &y1);
+  EXPECT_EQ(Lib_setdisprect(x0, y0, x1, y1), 0);
+  EXPECT_EQ(x1, 511);
+  EXPECT_EQ(y1, 479);
+  Lib_getmemrect(&x0, &y0, &x1, &y1);
+  EXPECT_EQ(Lib_setmemrect(x0, y0, x1, y1), 0);
+  ExpectUnchanged();
+}
+
+// ---- Channel slots
+
+TEST_F(RecordUnderLibrary, ChannelSlotsPassTheirSetters) {
+  const int channels[] = {0, 1, 2, 3, 4, 5, 6, 7, 10, 11};
+  const int32_t current = Lib_getchan();
+  for (int channel : channels) {
+    ASSERT_EQ(Lib_setchan(channel), 0) << channel;
+    EXPECT_EQ(Lib_setchanoffset(Lib_getchanoffset()), 0) << channel;
+    EXPECT_EQ(Lib_setchanlevel(Lib_getchanlevel()), 0) << channel;
+  }
+  ASSERT_EQ(Lib_setchan(current), 0);
+  ExpectUnchanged();
+}
+
+// The device and the library find each channel's slot at the same place.
+TEST_F(RecordUnderLibrary, ChannelSlotsLieWhereTheLibraryLooks) {
   const std::size_t offsets[] = {0x20, 0x28, 0x30, 0x38, 0x44, 0x4C, 0x54, 0x5C, 0x8008, 0x8010};
   const int channels[] = {0, 1, 2, 3, 4, 5, 6, 7, 10, 11};
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(WorkArea::channel_offset(channels[i]), offsets[i]);
-    std::int32_t offset = le(a, offsets[i]), level = le(a, offsets[i] + 4);
-    EXPECT_TRUE(offset >= -127 && offset <= 127) << channels[i];
-    EXPECT_TRUE(level >= 0 && level <= 255) << channels[i];
+    area_.store(WorkArea::channel_offset(channels[i]), 100 + i);
+    area_.store(WorkArea::channel_offset(channels[i]) + 4, 200 + i);
+  }
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_EQ(Lib_setchan(channels[i]), 0);
+    EXPECT_EQ(Lib_getchanoffset(), 100 + i) << channels[i];
+    EXPECT_EQ(Lib_getchanlevel(), 200 + i) << channels[i];
   }
 }
 
-TEST(WorkArea, PortsAndLevelTablesPassTheirChecks) {
-  WorkArea a;
-  for (std::size_t k = 0; k < 2; ++k) {
-    std::size_t port = 0x7C + 20 * k;
-    EXPECT_EQ(le(a, port), 9600);
-    EXPECT_EQ(le(a, port + 4), 8);
-    EXPECT_TRUE(le(a, port + 8) >= 0 && le(a, port + 8) <= 2);
-    EXPECT_TRUE(le(a, port + 12) >= 0 && le(a, port + 12) <= 2);
+// ---- Tables
+
+TEST_F(RecordUnderLibrary, PortsAndLevelTablesPassTheirSetters) {
+  for (int32_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(area_.load(layout::kPorts + layout::kPortSize * k), 9600);
+    EXPECT_EQ(area_.load(layout::kPorts + layout::kPortSize * k + 4), 8);
+    PortSettings port;
+    ASSERT_EQ(Lib_getportrec(k, &port), 0);
+    EXPECT_EQ(Lib_setportrec(k, &port), 0) << "port " << k;
   }
-  for (std::size_t j = 0; j < 4; ++j) {
-    std::size_t table = 0xDC + 268 * j;
-    EXPECT_TRUE(le(a, table) >= 0 && le(a, table) <= 6);
-    EXPECT_TRUE(le(a, table + 4) >= 0 && le(a, table + 4) <= 255);
-    EXPECT_TRUE(le(a, table + 8) >= 0 && le(a, table + 8) <= 255);
+  for (int32_t j = 0; j < 4; ++j) {
+    LevelTable table;
+    ASSERT_EQ(Lib_getleveltable(j, &table), 0);
+    EXPECT_EQ(Lib_setleveltable(j, &table), 0) << "level table " << j;
   }
   EXPECT_EQ(0xDC + 268 * 4, 0x50C);
+  ExpectUnchanged();
 }
 
 // The whole-record check of every area entry, so that the shortcut setters work on any current entry.
-TEST(WorkArea, AreaEntriesPassTheWholeRecordCheck) {
-  WorkArea a;
-  for (std::size_t i = 0; i < 128; ++i) {
-    std::size_t area = 0x510 + 108 * i;
-    for (std::size_t text : {0u, 16u, 32u, 68u}) EXPECT_LE(text_length(a, area + text), 12u) << i;
-    EXPECT_TRUE(le(a, area + 48) >= 0 && le(a, area + 48) <= 4) << i;
-    EXPECT_TRUE(rect_ok(a, area + 52, 512, 480)) << i;
+TEST_F(RecordUnderLibrary, AreaEntriesPassTheWholeRecordCheck) {
+  for (int32_t i = 0; i < 128; ++i) {
+    AreaEntry entry;
+    ASSERT_EQ(Lib_getareaentry(i, &entry), 0);
+    EXPECT_EQ(Lib_setareaentry(i, &entry), 0) << "area entry " << i;
   }
-  EXPECT_STREQ(reinterpret_cast<const char*>(a.data() + 0x510 + 16), "GRAYMEM0.SYS");
-  EXPECT_STREQ(reinterpret_cast<const char*>(a.data() + 0x510 + 68), "BIN_MEM0.SYS");
-  EXPECT_STREQ(reinterpret_cast<const char*>(a.data() + 0x510 + 108 * 15 + 16), "GRAYMEMf.SYS");
-  EXPECT_EQ(le(a, 0x510 + 60), 511);
-  EXPECT_EQ(le(a, 0x510 + 64), 479);
+  const std::uint8_t* areas = area_.data() + layout::kAreas;
+  EXPECT_STREQ(reinterpret_cast<const char*>(areas + 16), "GRAYMEM0.SYS");
+  EXPECT_STREQ(reinterpret_cast<const char*>(areas + 68), "BIN_MEM0.SYS");
+  EXPECT_STREQ(reinterpret_cast<const char*>(areas + 108 * 15 + 16), "GRAYMEMf.SYS");
+  EXPECT_EQ(area_.load(layout::kAreas + 60), 511);
+  EXPECT_EQ(area_.load(layout::kAreas + 64), 479);
   EXPECT_EQ(0x510 + 108 * 128, 0x3B10);
+  ExpectUnchanged();
 }
 
-TEST(WorkArea, SlotAndListEntriesPassTheirChecks) {
-  WorkArea a;
-  for (std::size_t n = 0; n < 16; ++n) {
-    std::size_t slot = 0x3B84 + 36 * n;
-    EXPECT_TRUE(le(a, slot + 8) >= 0 && le(a, slot + 8) <= 7);
-    EXPECT_TRUE(le(a, slot + 16) >= 0 && le(a, slot + 16) < le(a, slot + 12)) << n;
-    EXPECT_TRUE(le(a, slot + 20) >= 0 && le(a, slot + 20) <= 3600);
+TEST_F(RecordUnderLibrary, SlotAndListEntriesPassTheirSetters) {
+  for (int32_t n = 0; n < 16; ++n) {
+    SlotEntry slot;
+    ASSERT_EQ(Lib_getslotentry(n, &slot), 0);
+    EXPECT_EQ(Lib_setslotentry(n, &slot), 0) << "slot entry " << n;
   }
-  for (std::size_t n = 0; n < 128; ++n) {
-    std::size_t list = 0x3DD4 + 108 * n;
-    EXPECT_TRUE(le(a, list + 4) >= 1 && le(a, list + 4) <= 50) << n;
-    EXPECT_TRUE(in(le(a, list + 8), {1, 2, 3, 11, 12, 13})) << n;
-    EXPECT_TRUE(le(a, list + 12) >= 1 && le(a, list + 12) <= 9) << n;
-    EXPECT_GE(le(a, list + 16), 0) << n;
+  for (int32_t n = 0; n < 128; ++n) {
+    ListEntry list;
+    ASSERT_EQ(Lib_getlistentry(n, &list), 0);
+    EXPECT_EQ(Lib_setlistentry(n, &list), 0) << "list entry " << n;
   }
+  ExpectUnchanged();
 }
 
 // ---- the little-endian helpers, with canaries on both sides ----
