@@ -71,7 +71,14 @@ inline constexpr int32_t kU365 = 365;
 inline constexpr int32_t kSegment = 366;
 inline constexpr int32_t kU367 = 367;
 // 400..412
+inline constexpr int32_t kU400 = 400;
+inline constexpr int32_t kU401 = 401;
+inline constexpr int32_t kMemtext = 402;
 inline constexpr int32_t kText = 403;
+inline constexpr int32_t kU405 = 405;
+inline constexpr int32_t kU406 = 406;
+inline constexpr int32_t kU407 = 407;
+inline constexpr int32_t kU412 = 412;
 // 454, 455
 inline constexpr int32_t kU454 = 454;
 inline constexpr int32_t kU455 = 455;

@@ -92,10 +92,20 @@ int32_t Lib_u359(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t mask, i
 int32_t Lib_u361(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t mask, void* block);   /* w0 */
 int32_t Lib_u363(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);                       /* w0 */
 int32_t Lib_u365(void* block);                                                                 /* w0 */
+int32_t Lib_segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t value);            /* 366, w0 */
 int32_t Lib_u367(int32_t a); /* ev; 0 goes as -1 */
 
 /* ---- 400..499: user_4xx.cpp */
+int32_t Lib_u400(int32_t a); /* w0 */
+int32_t Lib_u401(void);      /* w0 */
+/* 402, w0: text into image memory target with its first cell at (x, y), cells 8 pixels wide for size 0 and
+ * 16 otherwise; third is 0 for the library's own callers. 0 when the system wrote it. */
+int32_t Lib_memtext(int32_t target, int32_t size, int32_t third, int32_t x, int32_t y, const char* text);
 int32_t Lib_text(int32_t column, int32_t row, const char* text); /* 403, w0 */
+int32_t Lib_u405(int32_t a, int32_t b, int32_t c);               /* w0 */
+int32_t Lib_u406(int32_t a, int32_t b, int32_t c);               /* w0 */
+int32_t Lib_u407(int32_t a, int32_t b, int32_t c);               /* w0 */
+int32_t Lib_u412(int32_t a);                                     /* ev */
 int32_t Lib_u454(int32_t a);                                     /* w0 */
 int32_t Lib_u455(int32_t a);                                     /* w0 */
 

@@ -133,6 +133,9 @@ int32_t Lib_u363(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
 }
 
 int32_t Lib_u365(void* block) { return user_w0(user::kU365, block); }
+int32_t Lib_segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t value) {
+  return user_w0(user::kSegment, x1, y1, x2, y2, value);
+}
 
 // An argument of 0 goes as -1.
 int32_t Lib_u367(int32_t a) { return user_ev(user::kU367, a == 0 ? kAllBits : a); }
