@@ -369,6 +369,20 @@ int32_t Lib_snprintf(char* buffer, int32_t size, const char* format, ...) {
   return state.count;
 }
 
+int32_t Lib_printf(const char* format, ...) {
+  // Only the low byte of the state counts: 0 means the output is not open, and then this call opens it and
+  // closes it again.
+  const bool opened_here = Lib_textstate(Lib_gettexttarget()) == 0;
+  if (opened_here) Lib_textopen();
+  va_list args;
+  va_start(args, format);
+  Lib_formatbegin(format, &args, nullptr, 0);
+  const int32_t count = Lib_format(0);
+  va_end(args);
+  if (opened_here) Lib_textclose();
+  return count;
+}
+
 char* Lib_itoa(int32_t value, char* text, int32_t radix, int32_t signmode, int32_t wide, int32_t upper) {
   if (radix < 2 || radix > 16) {
     text[0] = '\0';
