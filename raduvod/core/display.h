@@ -1,6 +1,8 @@
 // The display model: 512 x 480 pixels of 8 bit planes, drawing into the planes, text cells, the
 // interface-plane widgets (buttons, message boxes), the cursor sprite and the composition of a frame.
-// Plain C++: no SDL, no files, no host calls. Coordinates here are device pixels.
+// Plain C++: no SDL, no files, no host calls. Coordinates here are device pixels. One class, its parts in
+// one file each: display.cpp (planes, cursor, composition), draw.cpp (dots, lines, ellipses over the
+// walks of raster.h), text.cpp (text cells and labels), widgets.cpp (buttons, message boxes, saved areas).
 #ifndef RADUVOD_CORE_DISPLAY_H
 #define RADUVOD_CORE_DISPLAY_H
 
@@ -16,10 +18,11 @@ namespace raduvod {
 
 inline constexpr int kDisplayWidth = 512;
 inline constexpr int kDisplayHeight = 480;
-inline constexpr uint8_t kDrawPlanes = 0xC0;      // planes 6 and 7
-inline constexpr uint8_t kInterfacePlane = 0x20;  // plane 5
-inline constexpr int kCellWidth = 8;              // one-byte character; a two-byte one takes two cells
-inline constexpr int kRowPitch = 15;              // rows 0..31 lie on the display
+inline constexpr uint8_t kDrawPlanes = 0xC0;           // planes 6 and 7
+inline constexpr uint8_t kInterfacePlane = 0x20;       // plane 5
+inline constexpr int kCellWidth = 8;                   // a one-byte character
+inline constexpr int kWideCellWidth = 2 * kCellWidth;  // a two-byte character takes two cells
+inline constexpr int kRowPitch = kCellRows;            // text rows 0..31 lie on the display
 
 // The palette of compose(), 0x00RRGGBB.
 inline constexpr uint32_t kColourGround = 0x000000;
@@ -30,12 +33,21 @@ inline constexpr uint32_t kColourValue3 = 0xFFFFFF;     // both: lines, text
 inline constexpr uint32_t kColourCursorEdge = 0x000000;
 inline constexpr uint32_t kColourCursorFill = 0xFFFFFF;
 
-// Inclusive corners, device pixels.
+// Inclusive corners, device pixels; empty when x1 < x0 or y1 < y0.
 struct Rect {
   int32_t x0, y0, x1, y1;
   int32_t width() const { return x1 - x0 + 1; }
   int32_t height() const { return y1 - y0 + 1; }
+  bool empty() const { return x1 < x0 || y1 < y0; }
+  bool operator==(const Rect&) const = default;
 };
+
+inline constexpr Rect kScreen{0, 0, kDisplayWidth - 1, kDisplayHeight - 1};
+
+// The part of the rectangle between two corners (both included, in either order) that lies on the
+// display and within `within`; {0, 0, -1, -1} when none of it does. Every rectangle that is drawn, saved
+// or put back is cut to the display here, so any int32 (or wider) corners are safe.
+Rect clip_rect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Rect& within = kScreen);
 
 // A composed picture, one 0x00RRGGBB word per device pixel, row by row.
 using Frame = std::array<uint32_t, kDisplayWidth * kDisplayHeight>;
@@ -111,10 +123,14 @@ class Display {
   std::array<uint32_t, 256> palette() const;
 
  private:
-  void put_draw(int64_t x, int64_t y, uint8_t bits);  // (x, y) on the display
-  void put_interface(int64_t x, int64_t y, bool on);  // clipped
+  // Bit 0 of value as plane 6, bit 1 as plane 7.
+  static uint8_t draw_bits(int32_t value);
+  // One pixel, (x, y) on the display.
+  void put_draw(int64_t x, int64_t y, uint8_t bits);
+  void put_interface(int64_t x, int64_t y, bool on);
+  // Plane 5 set or cleared between two corners, clipped to the display.
   void interface_rect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool on);
-  // Label text cut out of plane 5 (glyph pixels cleared), 16 rows, within clip.
+  // Label text cut out of plane 5 (glyph pixels cleared), kGlyphRows high, within clip.
   void interface_text(int64_t x, int64_t y, const char* sjis, const Rect& clip);
   const Glyph& glyph_of(const SjisChar& ch) const;
   static Rect msgbox_full_rect(int32_t x, int32_t y, const char* title, const char* message);

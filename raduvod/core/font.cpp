@@ -123,13 +123,14 @@ void for_each_cp932_code(Converter& conv, F&& visit) {
   }
 }
 
-// A cell is 15 pixels high, a glyph 16: the two neighbouring rows that differ least are merged (ORed),
-// so no pixel is lost. Almost every glyph has an empty bottom row; descenders and small kana repeat a
-// row; only a few dozen rare kanji really have to give up a distinction.
+// A cell is kCellRows pixels high, a glyph kGlyphRows: the two neighbouring rows that differ least are
+// merged (ORed), so no pixel is lost. Almost every glyph has an empty bottom row; descenders and small kana
+// repeat a row; only a few dozen rare kanji really have to give up a distinction.
 uint8_t choose_merge_row(const Glyph& g) {
-  if (g.rows[15] == 0) return 14;
-  int best = 14, best_cost = 99;
-  for (int r = 14; r >= 0; --r) {
+  constexpr int kLast = kGlyphRows - 1;
+  if (g.rows[kLast] == 0) return kLast - 1;
+  int best = kLast - 1, best_cost = 99;
+  for (int r = kLast - 1; r >= 0; --r) {
     int cost = std::popcount(static_cast<unsigned>(g.rows[r] ^ g.rows[r + 1]));
     if (cost < best_cost) best = r, best_cost = cost;
   }
@@ -154,6 +155,8 @@ Glyph fit_width(Glyph g, int width) {
   return g;
 }
 
+}  // namespace
+
 Glyph box_glyph(int width) {
   Glyph g;
   g.width = static_cast<uint8_t>(width);
@@ -161,11 +164,8 @@ Glyph box_glyph(int width) {
   uint16_t side = width == 16 ? 0x4002 : 0x4200;
   g.rows[2] = g.rows[13] = edge;
   for (int r = 3; r < 13; ++r) g.rows[r] = side;
-  g.merge_row = 14;
   return g;
 }
-
-}  // namespace
 
 Font::Font() : replacement_narrow_(box_glyph(8)), replacement_wide_(box_glyph(16)) {}
 
@@ -294,9 +294,9 @@ bool Font::load_hex(std::string_view hex_text, std::string* error) {
 
     Glyph g;
     g.width = payload == 32 ? 8 : 16;
-    const std::size_t per_row = payload / 16;
+    const std::size_t per_row = payload / kGlyphRows;
     int bad = 0;  // any digit's -1 sets the sign bit
-    for (int r = 0; r < 16; ++r) {
+    for (int r = 0; r < kGlyphRows; ++r) {
       uint32_t bits = 0;
       for (std::size_t i = 0; i < per_row; ++i) {
         const int v = hex_value(q[r * per_row + i]);
@@ -341,7 +341,7 @@ bool Font::load_hex(std::string_view hex_text, std::string* error) {
     // Centring would leave a narrow sign in a wide cell; doubling each pixel fills the cell.
     Glyph wide;
     wide.width = 16;
-    for (int r = 0; r < 16; ++r) {
+    for (int r = 0; r < kGlyphRows; ++r) {
       uint16_t row = 0;
       for (int i = 0; i < 8; ++i)
         if (fffd.rows[r] & (0x8000 >> i)) row |= static_cast<uint16_t>(0xC000 >> (2 * i));

@@ -11,15 +11,21 @@
 
 namespace raduvod {
 
+inline constexpr int kGlyphRows = 16;  // a glyph is 16 pixels high
+inline constexpr int kCellRows = 15;   // a text cell shows it in 15
+
 // Row r of a glyph is rows[r]; bit 15 is the leftmost pixel. width is 8 or 16.
-// A text cell is 15 rows high: cell row k shows glyph row k up to merge_row, the two rows merge_row and
+// A text cell is kCellRows high: cell row k shows glyph row k up to merge_row, the two rows merge_row and
 // merge_row + 1 ORed together, and glyph row k + 1 below that (merge_row 14 drops an empty bottom row).
 struct Glyph {
   uint8_t width = 8;
-  uint8_t merge_row = 14;
-  std::array<uint16_t, 16> rows{};
-  uint16_t cell_row(int k) const;  // k = 0..14
+  uint8_t merge_row = kCellRows - 1;
+  std::array<uint16_t, kGlyphRows> rows{};
+  uint16_t cell_row(int k) const;  // k = 0 .. kCellRows - 1
 };
+
+// An empty box of the given width (8 or 16): the glyph of a character that has none.
+Glyph box_glyph(int width);
 
 // One character of a Shift-JIS text: a one-byte code (0x00..0xFF) or a two-byte code (lead << 8 | trail).
 struct SjisChar {

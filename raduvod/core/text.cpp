@@ -1,0 +1,65 @@
+// Text on the planes, glyph by glyph: opaque cells in the drawing planes, and labels cut out of the
+// interface plane.
+#include "raduvod/core/display.h"
+
+namespace raduvod {
+namespace {
+
+const Glyph kBoxNarrow = box_glyph(kCellWidth), kBoxWide = box_glyph(kWideCellWidth);
+
+int width_of(const SjisChar& ch) { return ch.bytes == 2 ? kWideCellWidth : kCellWidth; }
+
+// Glyph pixel i of a row, i = 0 at the left.
+bool lit(uint16_t row, int64_t i) { return (row & (0x8000 >> i)) != 0; }
+
+}  // namespace
+
+const Glyph& Display::glyph_of(const SjisChar& ch) const {
+  const bool wide = ch.bytes == 2;
+  if (font_ == nullptr) {
+    static const Glyph blank;
+    if (ch.code == ' ') return blank;
+    return wide ? kBoxWide : kBoxNarrow;
+  }
+  if (ch.broken) return font_->replacement(false);
+  return font_->glyph(ch.code);
+}
+
+int32_t Display::text(int32_t column, int32_t row, const char* sjis) {
+  ++generation_;
+  if (sjis == nullptr) return 0;
+  const int64_t top = static_cast<int64_t>(row) * kRowPitch;
+  int64_t x = static_cast<int64_t>(column) * kCellWidth;
+  int32_t cells = 0;
+  for (const SjisChar& ch : split_sjis(sjis)) {
+    const int width = width_of(ch);
+    const Rect cell = clip_rect(x, top, x + width - 1, top + kCellRows - 1);
+    if (!cell.empty()) {
+      const Glyph& g = glyph_of(ch);
+      for (int32_t y = cell.y0; y <= cell.y1; ++y) {
+        const uint16_t bits = g.cell_row(static_cast<int>(y - top));
+        for (int32_t px = cell.x0; px <= cell.x1; ++px) put_draw(px, y, lit(bits, px - x) ? kDrawPlanes : 0);
+      }
+    }
+    x += width;
+    cells += ch.bytes;
+  }
+  return cells;
+}
+
+void Display::interface_text(int64_t x, int64_t y, const char* sjis, const Rect& clip) {
+  for (const SjisChar& ch : split_sjis(sjis)) {
+    const int width = width_of(ch);
+    if (x > clip.x1) break;
+    const Rect cell = clip_rect(x, y, x + width - 1, y + kGlyphRows - 1, clip);
+    if (!cell.empty()) {
+      const Glyph& g = glyph_of(ch);
+      for (int32_t py = cell.y0; py <= cell.y1; ++py)
+        for (int32_t px = cell.x0; px <= cell.x1; ++px)
+          if (lit(g.rows[static_cast<std::size_t>(py - y)], px - x)) put_interface(px, py, false);
+    }
+    x += width;
+  }
+}
+
+}  // namespace raduvod

@@ -1,0 +1,147 @@
+// The widgets of the interface plane (buttons and message boxes) and the saved areas that put back what
+// a widget covered.
+#include <algorithm>
+#include <cstring>
+
+#include "raduvod/core/display.h"
+
+namespace raduvod {
+namespace {
+
+// A button is its label in cells with a frame and margins around it: kCellWidth * n + kButtonFrameWidth.
+constexpr int kButtonFrameWidth = 15;
+constexpr int kButtonHeight = 22;
+constexpr int kButtonPadLeft = 7, kButtonPadTop = 3;
+constexpr int kBoxPad = 8, kBoxTitleTop = 5, kBoxRuleY = 24, kBoxMessageTop = 29, kBoxBottomPad = 7;
+constexpr int kBoxLinePitch = kGlyphRows;
+
+std::vector<std::string_view> lines_of(const char* text) {
+  std::vector<std::string_view> out;
+  std::string_view rest = text ? std::string_view(text) : std::string_view();
+  for (;;) {
+    std::size_t nl = rest.find('\n');
+    out.push_back(rest.substr(0, nl));
+    if (nl == std::string_view::npos) break;
+    rest.remove_prefix(nl + 1);
+  }
+  return out;
+}
+
+}  // namespace
+
+void Display::interface_rect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool on) {
+  const Rect c = clip_rect(x0, y0, x1, y1);
+  for (int32_t y = c.y0; y <= c.y1; ++y)
+    for (int32_t x = c.x0; x <= c.x1; ++x) put_interface(x, y, on);
+}
+
+void Display::button_size(int32_t label_bytes, int32_t* width, int32_t* height) {
+  const int64_t n = std::max<int32_t>(label_bytes, 0);
+  const int64_t w = kCellWidth * n + kButtonFrameWidth;
+  if (width) *width = static_cast<int32_t>(std::min<int64_t>(w, INT32_MAX));
+  if (height) *height = kButtonHeight;
+}
+
+void Display::button(int32_t x, int32_t y, const char* label, int32_t state) {
+  if (state != 0 && state != 1 && state != 2) return;
+  ++generation_;
+  const std::size_t n = label ? std::strlen(label) : 0;
+  int32_t w, h;
+  button_size(static_cast<int32_t>(std::min<std::size_t>(n, INT32_MAX)), &w, &h);
+  const int64_t x0 = x, y0 = y, x1 = x0 + w - 1, y1 = y0 + h - 1;
+  if (state == 0) {
+    interface_rect(x0, y0, x1, y1, false);
+    return;
+  }
+  interface_rect(x0, y0, x1, y1, true);
+  const Rect face{static_cast<int32_t>(std::clamp<int64_t>(x0, INT32_MIN, INT32_MAX)),
+                  static_cast<int32_t>(std::clamp<int64_t>(y0, INT32_MIN, INT32_MAX)),
+                  static_cast<int32_t>(std::clamp<int64_t>(x1, INT32_MIN, INT32_MAX)),
+                  static_cast<int32_t>(std::clamp<int64_t>(y1, INT32_MIN, INT32_MAX))};
+  if (state == 1) {
+    // Raised: a shadow along the bottom and right edges, which also parts buttons that touch.
+    interface_rect(x0, y1, x1, y1, false);
+    interface_rect(x1, y0, x1, y1, false);
+    interface_rect(x0 + 1, y1 - 1, x1 - 1, y1 - 1, false);
+    interface_rect(x1 - 1, y0 + 1, x1 - 1, y1 - 1, false);
+    interface_text(x0 + kButtonPadLeft, y0 + kButtonPadTop, label, face);
+  } else {
+    // Pressed: the shadow moves to the top and left and the label sinks by a pixel.
+    interface_rect(x0, y0, x1, y0, false);
+    interface_rect(x0, y0, x0, y1, false);
+    interface_rect(x0 + 1, y0 + 1, x1, y0 + 1, false);
+    interface_rect(x0 + 1, y0 + 1, x0 + 1, y1, false);
+    interface_rect(x0, y1, x1, y1, false);
+    interface_rect(x1, y0, x1, y1, false);
+    interface_text(x0 + kButtonPadLeft + 1, y0 + kButtonPadTop + 1, label, face);
+  }
+}
+
+Rect Display::msgbox_full_rect(int32_t x, int32_t y, const char* title, const char* message) {
+  std::size_t widest = title ? std::strlen(title) : 0;
+  const auto lines = lines_of(message);
+  for (std::string_view l : lines) widest = std::max(widest, l.size());
+  const int64_t w = 2 * kBoxPad + kCellWidth * static_cast<int64_t>(std::min<std::size_t>(widest, 1u << 20));
+  const int64_t h = kBoxMessageTop + kBoxLinePitch * static_cast<int64_t>(lines.size()) + kBoxBottomPad;
+  const int64_t x1 = std::min<int64_t>(static_cast<int64_t>(x) + w - 1, INT32_MAX);
+  const int64_t y1 = std::min<int64_t>(static_cast<int64_t>(y) + h - 1, INT32_MAX);
+  return {x, y, static_cast<int32_t>(x1), static_cast<int32_t>(y1)};
+}
+
+Rect Display::msgbox_rect(int32_t x, int32_t y, const char* title, const char* message) const {
+  const Rect r = msgbox_full_rect(x, y, title, message);
+  return clip_rect(r.x0, r.y0, r.x1, r.y1);
+}
+
+void Display::msgbox(int32_t x, int32_t y, const char* title, const char* message) {
+  ++generation_;
+  const Rect full = msgbox_full_rect(x, y, title, message);
+  const Rect vis = msgbox_rect(x, y, title, message);
+  if (vis.empty()) return;
+  // The box hides the drawing under it; the caller saves and restores the area around the modal wait.
+  for (int32_t py = vis.y0; py <= vis.y1; ++py)
+    for (int32_t px = vis.x0; px <= vis.x1; ++px) put_draw(px, py, 0);
+  const int64_t x0 = full.x0, y0 = full.y0, x1 = full.x1, y1 = full.y1;
+  interface_rect(x0, y0, x1, y1, true);
+  // A frame two pixels in, and a rule under the title.
+  interface_rect(x0 + 2, y0 + 2, x1 - 2, y0 + 2, false);
+  interface_rect(x0 + 2, y1 - 2, x1 - 2, y1 - 2, false);
+  interface_rect(x0 + 2, y0 + 2, x0 + 2, y1 - 2, false);
+  interface_rect(x1 - 2, y0 + 2, x1 - 2, y1 - 2, false);
+  interface_rect(x0 + 2, y0 + kBoxRuleY, x1 - 2, y0 + kBoxRuleY, false);
+  const Rect inner{full.x0 + 3, full.y0 + 3, full.x1 - 3, full.y1 - 3};
+  interface_text(x0 + kBoxPad, y0 + kBoxTitleTop, title ? title : "", inner);
+  int64_t line_y = y0 + kBoxMessageTop;
+  for (std::string_view l : lines_of(message)) {
+    std::string copy(l);
+    interface_text(x0 + kBoxPad, line_y, copy.c_str(), inner);
+    line_y += kBoxLinePitch;
+  }
+}
+
+SavedArea Display::save(Rect r) const {
+  SavedArea area;
+  const Rect c = clip_rect(r.x0, r.y0, r.x1, r.y1);
+  if (c.empty()) return area;
+  area.rect = c;
+  area.bytes.reserve(static_cast<std::size_t>(c.width()) * static_cast<std::size_t>(c.height()));
+  for (int32_t y = c.y0; y <= c.y1; ++y) {
+    const uint8_t* row = &planes_[static_cast<std::size_t>(y * kDisplayWidth + c.x0)];
+    area.bytes.insert(area.bytes.end(), row, row + c.width());
+  }
+  return area;
+}
+
+void Display::restore(const SavedArea& area) {
+  const Rect& c = area.rect;
+  // Only an area that lies wholly on the display, with a byte for each of its pixels, is put back.
+  if (c.empty() || clip_rect(c.x0, c.y0, c.x1, c.y1) != c) return;
+  const std::size_t w = static_cast<std::size_t>(c.width());
+  if (area.bytes.size() != w * static_cast<std::size_t>(c.height())) return;
+  ++generation_;
+  for (int32_t y = c.y0; y <= c.y1; ++y)
+    std::memcpy(&planes_[static_cast<std::size_t>(y * kDisplayWidth + c.x0)],
+                &area.bytes[static_cast<std::size_t>(y - c.y0) * w], w);
+}
+
+}  // namespace raduvod
