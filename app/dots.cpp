@@ -11,26 +11,26 @@ namespace {
 
 using namespace app;
 
-DotList dot_list;  // count 0 at start
+DotList g_dot_list;  // count 0 at start
 
 }  // namespace
 
 extern "C" {
 
-DotList* AppDotList(void) { return &dot_list; }
+DotList* AppDotList(void) { return &g_dot_list; }
 
 void SetDots(void) {
-  dot_list.count = 0;
+  g_dot_list.count = 0;
   CursorTrack track = {kCursorHomeX, kCursorHomeY};
   for (;;) {
     int32_t x, y;
     const int32_t code = TrackMouse(&track, &x, &y);
     if (code == 1) {
-      dot_list.pos[dot_list.count] = DotPos{x, y};
+      g_dot_list.pos[g_dot_list.count] = DotPos{x, y};
       Lib_dot(x, y, kDrawValue);
-      if (++dot_list.count >= DOTLIST_CAPACITY) return;
+      if (++g_dot_list.count >= DOTLIST_CAPACITY) return;
     } else if (code == 2) {
-      if (dot_list.count >= DOTLIST_MINIMUM) return;
+      if (g_dot_list.count >= DOTLIST_MINIMUM) return;
       Lib_msgbox(70, 200, "CANCEL err!", TEXT_TOO_FEW_DOTS);
     }
   }

@@ -31,17 +31,17 @@ constexpr int32_t kConfirmY = 0;
 
 // Every line of the run is formatted here. The formats are bounded by the buffer's size, so an unforeseen
 // value cuts its line short instead of running past the end.
-char line[64];
+char g_line[64];
 
 // Truncates toward zero when the result fits int32; NaN and infinities fail both comparisons.
-bool TruncateToInt32(double v, int32_t* out) {
+bool truncate_to_int32(double v, int32_t* out) {
   if (!(v > -2147483649.0 && v < 2147483648.0)) return false;
   *out = static_cast<int32_t>(v);
   return true;
 }
 
 // v + d held to the int32 range: a centre at the edge of the range still gets its cross, cut at the edge.
-int32_t Offset(int32_t v, int32_t d) {
+int32_t offset(int32_t v, int32_t d) {
   return static_cast<int32_t>(std::clamp<int64_t>(int64_t{v} + d, INT32_MIN, INT32_MAX));
 }
 
@@ -52,7 +52,7 @@ extern "C" {
 int32_t TiltWords(double tilt, int32_t* sin1024, int32_t* cos1024) {
   const double r = tilt * kPi * kOneIn180;
   int32_t s = 0, c = 0;
-  if (!TruncateToInt32(std::sin(r) * 1024, &s) || !TruncateToInt32(std::cos(r) * 1024, &c)) return -1;
+  if (!truncate_to_int32(std::sin(r) * 1024, &s) || !truncate_to_int32(std::cos(r) * 1024, &c)) return -1;
   *sin1024 = s;
   *cos1024 = c;
   return 0;
@@ -60,8 +60,8 @@ int32_t TiltWords(double tilt, int32_t* sin1024, int32_t* cos1024) {
 
 int32_t ComputeEllipseWords(const EllipseResult* result, EllipseWords* words) {
   EllipseWords w{};
-  if (!TruncateToInt32(result->cx, &w.cx) || !TruncateToInt32(result->cy, &w.cy) ||
-      !TruncateToInt32(result->major, &w.major) || !TruncateToInt32(result->minor, &w.minor) ||
+  if (!truncate_to_int32(result->cx, &w.cx) || !truncate_to_int32(result->cy, &w.cy) ||
+      !truncate_to_int32(result->major, &w.major) || !truncate_to_int32(result->minor, &w.minor) ||
       TiltWords(result->tilt, &w.sin1024, &w.cos1024) != 0)
     return -1;
   *words = w;
@@ -69,17 +69,17 @@ int32_t ComputeEllipseWords(const EllipseResult* result, EllipseWords* words) {
 }
 
 void DrawCross(int32_t x, int32_t y, int32_t arm) {
-  Lib_line(Offset(x, -arm), y, Offset(x, arm), y);
-  Lib_line(x, Offset(y, -arm), x, Offset(y, arm));
+  Lib_line(offset(x, -arm), y, offset(x, arm), y);
+  Lib_line(x, offset(y, -arm), x, offset(y, arm));
 }
 
 void WriteResultLines(const EllipseResult* result) {
-  Lib_snprintf(line, sizeof line, TEXT_RESULT_CENTRE, result->cx, result->cy);
-  Lib_text(kTextColumn, kCentreRow, line);
-  Lib_snprintf(line, sizeof line, TEXT_RESULT_AXES, result->major, result->minor);
-  Lib_text(kTextColumn, kAxesRow, line);
-  Lib_snprintf(line, sizeof line, TEXT_RESULT_TILT, result->tilt);
-  Lib_text(kTextColumn, kLastRow, line);
+  Lib_snprintf(g_line, sizeof g_line, TEXT_RESULT_CENTRE, result->cx, result->cy);
+  Lib_text(kTextColumn, kCentreRow, g_line);
+  Lib_snprintf(g_line, sizeof g_line, TEXT_RESULT_AXES, result->major, result->minor);
+  Lib_text(kTextColumn, kAxesRow, g_line);
+  Lib_snprintf(g_line, sizeof g_line, TEXT_RESULT_TILT, result->tilt);
+  Lib_text(kTextColumn, kLastRow, g_line);
 }
 
 void ExecEllipse(void) {
@@ -90,8 +90,8 @@ void ExecEllipse(void) {
   const int32_t rtn =
       Lib_fcalelps(dots->count, dots->pos, &fit.cx, &fit.cy, &fit.major, &fit.minor, &fit.tilt);
   if (rtn != 0) {
-    Lib_snprintf(line, sizeof line, "Lib_fcalelps ERR! ( rtn = %d )", rtn);
-    Lib_text(kTextColumn, kLastRow, line);
+    Lib_snprintf(g_line, sizeof g_line, "Lib_fcalelps ERR! ( rtn = %d )", rtn);
+    Lib_text(kTextColumn, kLastRow, g_line);
   } else {
     // A degenerate fit can give values that no int32 word holds; such an ellipse is not drawable.
     EllipseWords w{};

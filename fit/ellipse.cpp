@@ -30,8 +30,8 @@ struct Sums {
 
 // The fit itself; the outputs are written only when it gives 0. Work memory: G, p and h, released on every
 // way out in the order h, p, G.
-int32_t FitCore(int32_t count, const FitPoint* dots, double* cx, double* cy, double* major, double* minor,
-                double* tilt) {
+int32_t fit_core(int32_t count, const FitPoint* dots, double* cx, double* cy, double* major, double* minor,
+                 double* tilt) {
   Matrix g = Lib_matalloc(5, 5);
   if (!g) return -3;
   Vector p = Lib_vecalloc(5);
@@ -153,8 +153,8 @@ int32_t FitCore(int32_t count, const FitPoint* dots, double* cx, double* cy, dou
 
 // The integer entries: the dots are converted into a block of work memory of their own, which goes back
 // after the core has run.
-int32_t FitIntegerDots(int32_t limit, int32_t count, const DotPos* dots, double* cx, double* cy,
-                       double* major, double* minor, double* tilt) {
+int32_t fit_integer_dots(int32_t limit, int32_t count, const DotPos* dots, double* cx, double* cy,
+                         double* major, double* minor, double* tilt) {
   if (count < kMinDots || count > limit) return -1;
   auto* points = static_cast<FitPoint*>(Lib_workalloc(count * static_cast<int32_t>(sizeof(FitPoint))));
   if (!points) return -1;
@@ -162,7 +162,7 @@ int32_t FitIntegerDots(int32_t limit, int32_t count, const DotPos* dots, double*
     points[i].x = dots[i].x;
     points[i].y = dots[i].y;
   }
-  const int32_t result = FitCore(count, points, cx, cy, major, minor, tilt);
+  const int32_t result = fit_core(count, points, cx, cy, major, minor, tilt);
   Lib_workfree(points);
   return result;
 }
@@ -173,18 +173,18 @@ extern "C" {
 
 int32_t Lib_fcalelps(int32_t count, const DotPos* dots, double* cx, double* cy, double* major, double* minor,
                      double* tilt) {
-  return FitIntegerDots(kMaxDotsSmall, count, dots, cx, cy, major, minor, tilt);
+  return fit_integer_dots(kMaxDotsSmall, count, dots, cx, cy, major, minor, tilt);
 }
 
 int32_t Lib_fcalelps100(int32_t count, const DotPos* dots, double* cx, double* cy, double* major,
                         double* minor, double* tilt) {
-  return FitIntegerDots(kMaxDots, count, dots, cx, cy, major, minor, tilt);
+  return fit_integer_dots(kMaxDots, count, dots, cx, cy, major, minor, tilt);
 }
 
 int32_t Lib_dcalelps(int32_t count, const FitPoint* dots, double* cx, double* cy, double* major,
                      double* minor, double* tilt) {
   if (count < kMinDots || count > kMaxDots) return -1;
-  return FitCore(count, dots, cx, cy, major, minor, tilt);
+  return fit_core(count, dots, cx, cy, major, minor, tilt);
 }
 
 }  // extern "C"

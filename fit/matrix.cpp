@@ -15,7 +15,7 @@ constexpr double kMinPivot = 1e-9;
 // Bytes for `count` items of `size` bytes, as a request to work memory can express it: -1 when the count
 // is negative or the total does not fit an int32. A count of zero asks for one item, so that an empty
 // vector or row is still a block of its own whatever the system answers to a request of zero bytes.
-int32_t RequestBytes(int64_t count, int64_t size) {
+int32_t request_bytes(int64_t count, int64_t size) {
   if (count < 0) return -1;
   const int64_t bytes = (count == 0 ? 1 : count) * size;
   return bytes > INT32_MAX ? -1 : static_cast<int32_t>(bytes);
@@ -26,7 +26,7 @@ int32_t RequestBytes(int64_t count, int64_t size) {
 extern "C" {
 
 Vector Lib_vecalloc(int32_t n) {
-  const int32_t bytes = RequestBytes(n, sizeof(double));
+  const int32_t bytes = request_bytes(n, sizeof(double));
   if (bytes < 0) return nullptr;
   return static_cast<Vector>(Lib_workalloc(bytes));
 }
@@ -34,8 +34,8 @@ Vector Lib_vecalloc(int32_t n) {
 void Lib_vecfree(Vector v) { Lib_workfree(v); }
 
 Matrix Lib_matalloc(int32_t rows, int32_t cols) {
-  const int32_t row_bytes = RequestBytes(cols, sizeof(double));
-  const int32_t array_bytes = rows < 0 ? -1 : RequestBytes(int64_t{rows} + 1, sizeof(double*));
+  const int32_t row_bytes = request_bytes(cols, sizeof(double));
+  const int32_t array_bytes = rows < 0 ? -1 : request_bytes(int64_t{rows} + 1, sizeof(double*));
   if (row_bytes < 0 || array_bytes < 0) return nullptr;
 
   auto m = static_cast<Matrix>(Lib_workalloc(array_bytes));

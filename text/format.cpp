@@ -31,48 +31,48 @@ struct FormatState {
   char scratch[32];  // integer digits, least significant first (32 for radix 2)
 };
 
-FormatState state;
+FormatState g_state;
 
-void Count(int64_t n) {
-  const int64_t total = static_cast<int64_t>(state.count) + n;
-  state.count = total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
+void add_count(int64_t n) {
+  const int64_t total = static_cast<int64_t>(g_state.count) + n;
+  g_state.count = total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
 }
 
 // How many of n characters go into the buffer: all of them without a bound, what fits with one.
-int64_t Storable(int64_t n) { return state.room < 0 || n < state.room ? n : state.room; }
+int64_t storable(int64_t n) { return g_state.room < 0 || n < g_state.room ? n : g_state.room; }
 
-void Stored(int64_t stored) {
-  state.output += stored;
-  if (state.room > 0) state.room -= static_cast<int32_t>(stored);
+void advance(int64_t stored) {
+  g_state.output += stored;
+  if (g_state.room > 0) g_state.room -= static_cast<int32_t>(stored);
 }
 
 // n copies of c. In buffer mode the part beyond the bound is counted without being looped over.
-void EmitRun(int32_t mode, char c, int64_t n) {
+void emit_run(int32_t mode, char c, int64_t n) {
   if (n <= 0) return;
   if (mode == 0) {
     for (int64_t k = 0; k < n; ++k) Lib_emit(mode, c);
     return;
   }
-  const int64_t stored = Storable(n);
+  const int64_t stored = storable(n);
   if (stored > 0) {
-    std::memset(state.output, static_cast<unsigned char>(c), static_cast<size_t>(stored));
-    Stored(stored);
+    std::memset(g_state.output, static_cast<unsigned char>(c), static_cast<size_t>(stored));
+    advance(stored);
   }
-  Count(n);
+  add_count(n);
 }
 
-void EmitText(int32_t mode, const char* text, int64_t n) {
+void emit_text(int32_t mode, const char* text, int64_t n) {
   if (n <= 0) return;
   if (mode == 0) {
     for (int64_t k = 0; k < n; ++k) Lib_emit(mode, text[k]);
     return;
   }
-  const int64_t stored = Storable(n);
+  const int64_t stored = storable(n);
   if (stored > 0) {
-    std::memcpy(state.output, text, static_cast<size_t>(stored));
-    Stored(stored);
+    std::memcpy(g_state.output, text, static_cast<size_t>(stored));
+    advance(stored);
   }
-  Count(n);
+  add_count(n);
 }
 
 // ---- digits of the integer part of a double ----
@@ -80,7 +80,7 @@ void EmitText(int32_t mode, const char* text, int64_t n) {
 // Digits of whole (an integer-valued double, 0 <= whole < 2^1024), least significant first; answers the
 // count (at least 1). Exact for every double: above 2^64 the value is taken apart into 32-bit words and
 // divided down by 10^9.
-int32_t WholeDigitsLsbFirst(double whole, char* out) {
+int32_t whole_digits_lsb_first(double whole, char* out) {
   int32_t n = 0;
   if (whole < 18446744073709551616.0) {
     uint64_t u = static_cast<uint64_t>(whole);
@@ -120,8 +120,8 @@ int32_t WholeDigitsLsbFirst(double whole, char* out) {
   return n;
 }
 
-int32_t WriteWhole(double whole, char* out) {
-  const int32_t n = WholeDigitsLsbFirst(whole, out);
+int32_t write_whole(double whole, char* out) {
+  const int32_t n = whole_digits_lsb_first(whole, out);
   for (int32_t a = 0, b = n - 1; a < b; ++a, --b) {
     const char t = out[a];
     out[a] = out[b];
@@ -132,7 +132,7 @@ int32_t WriteWhole(double whole, char* out) {
 
 // The sign that both double conversions write: '+' for signmode 2 or more, '-' for a value below 0 (or a
 // NaN with its sign bit set); negative zero gets none. Answers where the digits start.
-int32_t WriteSign(double value, char* text, int32_t signmode) {
+int32_t write_sign(double value, char* text, int32_t signmode) {
   int32_t at = 0;
   if (signmode >= 2) text[at++] = '+';
   if (value < 0 || (std::isnan(value) && std::signbit(value))) {
@@ -142,28 +142,28 @@ int32_t WriteSign(double value, char* text, int32_t signmode) {
   return at;
 }
 
-char* WriteNonFinite(double value, char* text, int32_t signmode, int32_t upper) {
-  char* p = text + WriteSign(value, text, signmode);
+char* write_non_finite(double value, char* text, int32_t signmode, int32_t upper) {
+  char* p = text + write_sign(value, text, signmode);
   const char* word = std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
   std::memcpy(p, word, 4);
   return text;
 }
 
 // Length of the fixed-point text at this precision, without writing it.
-int64_t FixedLength(double value, int32_t precision, int32_t signmode) {
+int64_t fixed_length(double value, int32_t precision, int32_t signmode) {
   const int64_t sign = (signmode >= 2 || value < 0 || (std::isnan(value) && std::signbit(value))) ? 1 : 0;
   if (!std::isfinite(value)) return sign + 3;
   const double rounded = std::fabs(value) + 0.5 * std::pow(10.0, -precision);
   char digits[kMaxWholeDigits + 1];
-  return sign + WholeDigitsLsbFirst(std::trunc(rounded), digits) + 1 + precision;
+  return sign + whole_digits_lsb_first(std::trunc(rounded), digits) + 1 + precision;
 }
 
 // The largest precision, at most the one asked, at which the fixed-point text fits the conversion area
 // (0 when none does).
-int32_t FitFixed(double value, int32_t precision, int32_t signmode) {
+int32_t fit_fixed(double value, int32_t precision, int32_t signmode) {
   if (precision > kAreaFit - 3) precision = kAreaFit - 3;
   for (;;) {
-    const int64_t over = FixedLength(value, precision, signmode) - (kAreaFit - 1);
+    const int64_t over = fixed_length(value, precision, signmode) - (kAreaFit - 1);
     if (over <= 0 || precision == 0) return precision;
     precision = over >= precision ? 0 : precision - static_cast<int32_t>(over);
   }
@@ -172,12 +172,12 @@ int32_t FitFixed(double value, int32_t precision, int32_t signmode) {
 // The largest precision, at most the one asked, at which the exponent form fits the conversion area. The
 // form needs at most sign, digit, point, 'e', the exponent's sign and three digits besides the decimals;
 // above that the text itself is measured, since the asterisk form of the tiniest magnitudes has no sign.
-int32_t FitExponent(double value, int32_t precision, int32_t signmode) {
+int32_t fit_exponent(double value, int32_t precision, int32_t signmode) {
   if (precision <= kAreaFit - 1 - 9) return precision;
   if (precision > kAreaFit - 1) precision = kAreaFit - 1;
   for (;;) {
-    Lib_expconv(value, state.area, precision, signmode, 0);  // the area has room beyond its 80 bytes
-    const int32_t over = static_cast<int32_t>(std::strlen(state.area)) - (kAreaFit - 1);
+    Lib_expconv(value, g_state.area, precision, signmode, 0);  // the area has room beyond its 80 bytes
+    const int32_t over = static_cast<int32_t>(std::strlen(g_state.area)) - (kAreaFit - 1);
     if (over <= 0) return precision;
     precision -= over;
   }
@@ -185,23 +185,23 @@ int32_t FitExponent(double value, int32_t precision, int32_t signmode) {
 
 // ---- the scanning core ----
 
-char Next() {
-  const char c = *state.format;
-  if (c != '\0') ++state.format;
+char next() {
+  const char c = *g_state.format;
+  if (c != '\0') ++g_state.format;
   return c;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Width and precision digits accumulate as int32 words do: past 2^31 - 1 they wrap around, so that a long
 // digit string can give a small, or a negative (absent), width or precision.
-int32_t Accumulate(int32_t so_far, char digit) {
+int32_t accumulate(int32_t so_far, char digit) {
   const uint32_t v = static_cast<uint32_t>(so_far) * 10u + static_cast<uint32_t>(digit - '0');
   return static_cast<int32_t>(v);
 }
 
-int32_t ArgInt() { return va_arg(*state.args, int32_t); }
-double ArgDouble() { return va_arg(*state.args, double); }
+int32_t arg_int() { return va_arg(*g_state.args, int32_t); }
+double arg_double() { return va_arg(*g_state.args, double); }
 
 }  // namespace
 
@@ -210,23 +210,23 @@ extern "C" {
 void Lib_emit(int32_t mode, char character) {
   if (mode == 0) {
     Lib_putchar(static_cast<unsigned char>(character));
-  } else if (state.room != 0) {
-    *state.output++ = character;
-    if (state.room > 0) --state.room;
+  } else if (g_state.room != 0) {
+    *g_state.output++ = character;
+    if (g_state.room > 0) --g_state.room;
   }
-  Count(1);
+  add_count(1);
 }
 
 void Lib_formatbegin(const char* format, va_list* args, char* output, int32_t room) {
-  state.count = 0;
-  state.format = format;
-  state.output = output;
-  state.room = output == nullptr ? 0 : room;
-  state.args = args;
+  g_state.count = 0;
+  g_state.format = format;
+  g_state.output = output;
+  g_state.room = output == nullptr ? 0 : room;
+  g_state.args = args;
 }
 
 int32_t Lib_format(int32_t mode) {
-  for (char c = Next(); c != '\0'; c = Next()) {
+  for (char c = next(); c != '\0'; c = next()) {
     if (c != '%') {
       Lib_emit(mode, c);
       continue;
@@ -236,45 +236,45 @@ int32_t Lib_format(int32_t mode) {
     char pad = ' ';
     int32_t width = -1, precision = -1, wide = 1;
 
-    c = Next();
-    if (c == '-') left = true, c = Next();
-    if (c == '#') alternate = true, c = Next();
-    if (c == '+') signmode = 2, c = Next();
-    if (c == '0') pad = '0', c = Next();
-    if (IsDigit(c)) {
+    c = next();
+    if (c == '-') left = true, c = next();
+    if (c == '#') alternate = true, c = next();
+    if (c == '+') signmode = 2, c = next();
+    if (c == '0') pad = '0', c = next();
+    if (is_digit(c)) {
       width = 0;
-      for (; IsDigit(c); c = Next()) width = Accumulate(width, c);
+      for (; is_digit(c); c = next()) width = accumulate(width, c);
     }
-    if (c == '*') width = ArgInt(), c = Next();
+    if (c == '*') width = arg_int(), c = next();
     if (c == '.') {
       precision = 0;
-      for (c = Next(); IsDigit(c); c = Next()) precision = Accumulate(precision, c);
-      if (c == '*') precision = ArgInt(), c = Next();
+      for (c = next(); is_digit(c); c = next()) precision = accumulate(precision, c);
+      if (c == '*') precision = arg_int(), c = next();
     }
     if (c == 'l') {
-      c = Next();
+      c = next();
     } else if (c == 'h') {
       wide = 0;
-      c = Next();
+      c = next();
     }
-    if (c == '\0') break;  // the format ends inside a specification: nothing of it is emitted
+    if (c == '\0') break;  // the format ends inside a conversion: nothing of it is emitted
 
-    const char* text = state.area;
+    const char* text = g_state.area;
     int64_t n = -1;  // -1: measure text
     const int32_t floating = precision < 0 ? 6 : precision;
     switch (c) {
       case 'd':
       case 'D':
-        Lib_itoa(ArgInt(), state.area, 10, signmode, wide, 0);
+        Lib_itoa(arg_int(), g_state.area, 10, signmode, wide, 0);
         break;
       case 'u':
       case 'U':
-        Lib_itoa(ArgInt(), state.area, 10, 0, wide, 0);
+        Lib_itoa(arg_int(), g_state.area, 10, 0, wide, 0);
         break;
       case 'o':
       case 'O':
         if (alternate) Lib_emit(mode, '0');
-        Lib_itoa(ArgInt(), state.area, 8, 0, wide, 0);
+        Lib_itoa(arg_int(), g_state.area, 8, 0, wide, 0);
         break;
       case 'x':
       case 'X':
@@ -282,16 +282,16 @@ int32_t Lib_format(int32_t mode) {
           Lib_emit(mode, '0');
           Lib_emit(mode, c);
         }
-        Lib_itoa(ArgInt(), state.area, 16, 0, wide, c == 'X');
+        Lib_itoa(arg_int(), g_state.area, 16, 0, wide, c == 'X');
         break;
       case 'c':
       case 'C':
-        state.area[0] = static_cast<char>(ArgInt());
-        state.area[1] = '\0';
+        g_state.area[0] = static_cast<char>(arg_int());
+        g_state.area[1] = '\0';
         break;
       case 's':
       case 'S':
-        text = va_arg(*state.args, const char*);
+        text = va_arg(*g_state.args, const char*);
         if (text == nullptr) text = "(null)";
         if (precision >= 0) n = static_cast<int64_t>(strnlen(text, static_cast<size_t>(precision)));
         break;
@@ -301,24 +301,24 @@ int32_t Lib_format(int32_t mode) {
       case 'E':
       case 'g':
       case 'G': {
-        const double value = ArgDouble();
+        const double value = arg_double();
         const int32_t lower = c | 0x20;
         const int32_t upper = c == 'E' || c == 'G';
         if (!std::isfinite(value)) {
           // As the conversions would: only the exponent form writes its letters in upper case (the
           // fixed text that g keeps has none of its own).
-          WriteNonFinite(value, state.area, signmode, c == 'E');
+          write_non_finite(value, g_state.area, signmode, c == 'E');
         } else if (lower == 'f') {
-          Lib_fixconv(value, state.area, FitFixed(value, floating, signmode), signmode);
+          Lib_fixconv(value, g_state.area, fit_fixed(value, floating, signmode), signmode);
         } else if (lower == 'e') {
-          Lib_expconv(value, state.area, FitExponent(value, floating, signmode), signmode, upper);
+          Lib_expconv(value, g_state.area, fit_exponent(value, floating, signmode), signmode, upper);
         } else {
-          const int32_t fixed = FitFixed(value, floating, signmode);
+          const int32_t fixed = fit_fixed(value, floating, signmode);
           const int64_t limit = (precision < 0 ? -1 : fixed) + 7;
-          if (FixedLength(value, fixed, signmode) > limit) {
-            Lib_expconv(value, state.area, FitExponent(value, floating, signmode), signmode, upper);
+          if (fixed_length(value, fixed, signmode) > limit) {
+            Lib_expconv(value, g_state.area, fit_exponent(value, floating, signmode), signmode, upper);
           } else {
-            Lib_fixconv(value, state.area, fixed, signmode);
+            Lib_fixconv(value, g_state.area, fixed, signmode);
           }
         }
         precision = -1;
@@ -338,14 +338,14 @@ int32_t Lib_format(int32_t mode) {
         ++text;
         --n;
       }
-      EmitRun(mode, pad, padding);
-      EmitText(mode, text, n);
+      emit_run(mode, pad, padding);
+      emit_text(mode, text, n);
     } else {
-      EmitText(mode, text, n);
-      EmitRun(mode, pad, padding);
+      emit_text(mode, text, n);
+      emit_run(mode, pad, padding);
     }
   }
-  return state.count;
+  return g_state.count;
 }
 
 int32_t Lib_sprintf(char* buffer, const char* format, ...) {
@@ -354,8 +354,8 @@ int32_t Lib_sprintf(char* buffer, const char* format, ...) {
   Lib_formatbegin(format, &args, buffer, -1);
   Lib_format(1);
   va_end(args);
-  *state.output = '\0';
-  return state.count;
+  *g_state.output = '\0';
+  return g_state.count;
 }
 
 int32_t Lib_snprintf(char* buffer, int32_t size, const char* format, ...) {
@@ -365,8 +365,8 @@ int32_t Lib_snprintf(char* buffer, int32_t size, const char* format, ...) {
   Lib_formatbegin(format, &args, storable ? buffer : nullptr, storable ? size - 1 : 0);
   Lib_format(1);
   va_end(args);
-  if (storable) *state.output = '\0';
-  return state.count;
+  if (storable) *g_state.output = '\0';
+  return g_state.count;
 }
 
 int32_t Lib_printf(const char* format, ...) {
@@ -391,7 +391,7 @@ char* Lib_itoa(int32_t value, char* text, int32_t radix, int32_t signmode, int32
   const char* digit_chars = upper ? "0123456789ABCDEF" : "0123456789abcdef";
   const uint32_t bits = static_cast<uint32_t>(value);
   const uint32_t magnitude = value < 0 ? 0u - bits : bits;
-  char* scratch = state.scratch;
+  char* scratch = g_state.scratch;
   int32_t n = 0;
   bool minus = false;  // the magnitude of a negative value was taken
   if (wide == 0) {
@@ -430,15 +430,15 @@ char* Lib_itoa(int32_t value, char* text, int32_t radix, int32_t signmode, int32
 }
 
 char* Lib_fixconv(double value, char* text, int32_t precision, int32_t signmode) {
-  if (!std::isfinite(value)) return WriteNonFinite(value, text, signmode, 0);
+  if (!std::isfinite(value)) return write_non_finite(value, text, signmode, 0);
   if (precision < 0) precision = 0;
-  char* p = text + WriteSign(value, text, signmode);
+  char* p = text + write_sign(value, text, signmode);
   if (value < 0) value = -value;
   value = value + 0.5 * std::pow(10.0, -precision);
   // Below 2^31 this is the int32 truncation; above it the digits come from the double itself.
   const double whole = std::trunc(value);
   double fraction = value - whole;
-  p += WriteWhole(whole, p);
+  p += write_whole(whole, p);
   *p++ = '.';
   for (int32_t k = 0; k < precision; ++k) {
     fraction = fraction * 10;
@@ -451,9 +451,9 @@ char* Lib_fixconv(double value, char* text, int32_t precision, int32_t signmode)
 }
 
 char* Lib_expconv(double value, char* text, int32_t precision, int32_t signmode, int32_t upper) {
-  if (!std::isfinite(value)) return WriteNonFinite(value, text, signmode, upper);
+  if (!std::isfinite(value)) return write_non_finite(value, text, signmode, upper);
   if (precision < 0) precision = 0;
-  char* p = text + WriteSign(value, text, signmode);
+  char* p = text + write_sign(value, text, signmode);
   if (value < 0) value = -value;
   int32_t exponent = 0;
   int32_t leading = 0;

@@ -16,7 +16,7 @@ constexpr int32_t kLineBytes = 60;
 constexpr char kPromptBlank[] = "                                  ";
 static_assert(sizeof kPromptBlank >= sizeof TEXT_ASK_CONTINUE, "the blank must cover the prompt");
 
-bool Inside(int64_t px, int64_t py, int64_t x, int64_t y, int64_t width, int64_t height) {
+bool inside(int64_t px, int64_t py, int64_t x, int64_t y, int64_t width, int64_t height) {
   return px >= x && px <= x + width && py >= y && py <= y + height;
 }
 
@@ -52,7 +52,7 @@ int32_t Lib_waitbutton(int32_t x, int32_t y, const char* label) {
       last_y = my;
       moved_once = true;
     }
-    if ((code == 1 || code == 2) && Inside(mx, my, x, y, bw, bh)) {
+    if ((code == 1 || code == 2) && inside(mx, my, x, y, bw, bh)) {
       Lib_button(x, y, label, 2);
       break;
     }

@@ -417,7 +417,7 @@ TEST(CallTable, Word0ResultsPassThroughUnchanged) {
   }
 }
 
-// ---- Second routines: the same words and the same result as the routine they repeat
+// ---- Second names ("alt"): the same words and the same result as the routine they repeat
 
 TEST(CallTable, SecondRoutinesRepeatTheirFirst) {
   struct Pair {
