@@ -72,11 +72,15 @@ int32_t Lib_clearbits(int32_t n, int32_t bits) {
   // The size as 64 bits, so that no answer of the system overflows the product.
   const int64_t count = int64_t{Lib_memwidth()} * int64_t{Lib_memheight()} / 4;
   if (count <= 0) return 0;
-  // Every byte of a word loses the same bits, so the words are cleared byte by byte: the same pixels, and
-  // a loop the compiler widens as it likes.
+  // Every byte of a word loses the same bits, so the words are cleared byte by byte: the same pixels. The
+  // blocks of a fixed size let the compiler clear a whole vector register at a time.
   const auto keep = static_cast<uint8_t>(~static_cast<uint8_t>(bits));
   const auto bytes = static_cast<size_t>(count) * 4;
-  for (size_t i = 0; i < bytes; ++i) pixels[i] &= keep;
+  constexpr size_t kBlock = 64;
+  size_t i = 0;
+  for (; i + kBlock <= bytes; i += kBlock)
+    for (size_t k = 0; k < kBlock; ++k) pixels[i + k] &= keep;
+  for (; i < bytes; ++i) pixels[i] &= keep;
   return static_cast<int32_t>(count);
 }
 
