@@ -10,7 +10,7 @@ namespace {
 
 // The time line holds 59 characters and the NUL; it is the only state here.
 constexpr int32_t kLineBytes = 60;
-char time_line[kLineBytes];
+char g_time_line[kLineBytes];
 
 constexpr char kBlankLine[] = "                              ";  // 30 blanks: clears the previous line
 static_assert(sizeof kBlankLine == 31);
@@ -41,11 +41,11 @@ constexpr int32_t kFrameTextDrop = 20;  // from the frame's top to the text's po
 constexpr int32_t kFrameValue = -1;
 
 // Sums as the system's 32-bit words wrap, so that a far position cannot overflow.
-int32_t Wrap(int64_t value) {
+int32_t wrap32(int64_t value) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
 }
 
-bool OnDisplay(int32_t x, int32_t y) {
+bool on_display(int32_t x, int32_t y) {
   return x >= 0 && x < Lib_dispwidth() && y >= 0 && y < Lib_dispheight();
 }
 
@@ -57,10 +57,10 @@ int32_t Lib_showtime(int32_t column, int32_t row, const char* name) {
   const int64_t ticks = Lib_tickcount();
   // In 64 bits the product cannot overflow, and the quotient of any int32 count fits int32 again.
   const int32_t ms = static_cast<int32_t>(ticks * kTickNumerator / kTickDenominator);
-  std::memcpy(time_line, kBlankLine, sizeof kBlankLine);
-  Lib_text(column, row, time_line);
-  Lib_snprintf(time_line, kLineBytes, "%10s %4d(msec)", name, ms);
-  Lib_text(column, row, time_line);
+  std::memcpy(g_time_line, kBlankLine, sizeof kBlankLine);
+  Lib_text(column, row, g_time_line);
+  Lib_snprintf(g_time_line, kLineBytes, "%10s %4d(msec)", name, ms);
+  Lib_text(column, row, g_time_line);
   return ms;
 }
 
@@ -80,7 +80,7 @@ int32_t Lib_promptbox(int32_t x, int32_t y, char* text, int32_t option) {
 }
 
 int32_t Lib_drawtext(int32_t target, int32_t mode, int32_t x, int32_t y, const char* text) {
-  if (!OnDisplay(x, y)) return -1;
+  if (!on_display(x, y)) return -1;
   // Lib_i201 swaps its fourth and fifth arguments: the words go as kind, cell, rendering, target, 0, x, y.
   return Lib_i201(kMemTextKind, kMemTextCell, mode != 0 ? kRenderingOther : kRenderingPlain, 0, target, x, y,
                   text);
@@ -91,13 +91,13 @@ int32_t Lib_framedtext(int32_t x, int32_t y, const char* text) {
   const int64_t right = int64_t{x} + 2 * kFrameSpare + kCellWidth * n;
   const int64_t bottom = int64_t{y} + kFrameHeight;
   for (int64_t k = 0; k < kFrameThickness; ++k) {
-    const int32_t l = Wrap(x + k), t = Wrap(y + k), r = Wrap(right - k), b = Wrap(bottom - k);
+    const int32_t l = wrap32(x + k), t = wrap32(y + k), r = wrap32(right - k), b = wrap32(bottom - k);
     Lib_segment(l, t, l, b, kFrameValue);  // left side, downwards
     Lib_segment(l, b, r, b, kFrameValue);  // bottom side, to the right
     Lib_segment(r, b, r, t, kFrameValue);  // right side, upwards
     Lib_segment(r, t, l, t, kFrameValue);  // top side, to the left
   }
-  return Lib_drawtext(0, 0, Wrap(int64_t{x} + kFrameSpare), Wrap(int64_t{y} + kFrameTextDrop), text);
+  return Lib_drawtext(0, 0, wrap32(int64_t{x} + kFrameSpare), wrap32(int64_t{y} + kFrameTextDrop), text);
 }
 
 }  // extern "C"

@@ -27,36 +27,36 @@ const char* const kFieldFormats[2][14] = {
 };
 constexpr char kLowFormat[] = "%09f";  // the low part is inner digits: always with its zeros
 
-int32_t CellWidth(int32_t size) { return size == 0 ? 8 : 16; }
+int32_t cell_width(int32_t size) { return size == 0 ? 8 : 16; }
 
 // A cell position k cells right of x (left for negative k), wrapping as the system's words do.
-int32_t Cell(int32_t x, int32_t k, int32_t w) {
+int32_t cell_x(int32_t x, int32_t k, int32_t w) {
   return static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(k) * static_cast<uint32_t>(w));
 }
 
-bool OnDisplay(int32_t x, int32_t y) {
+bool on_display(int32_t x, int32_t y) {
   return x >= 0 && x < Lib_dispwidth() && y >= 0 && y < Lib_dispheight();
 }
 
 // One write; true when the system took it.
-bool Put(int32_t target, int32_t size, int32_t x, int32_t y, const char* text) {
+bool put(int32_t target, int32_t size, int32_t x, int32_t y, const char* text) {
   return Lib_memtext(target, size, 0, x, y, text) == 0;
 }
 
-uint32_t Magnitude(int32_t value) {
+uint32_t magnitude(int32_t value) {
   const uint32_t bits = static_cast<uint32_t>(value);
   return value < 0 ? 0u - bits : bits;
 }
 
 // The text of the formatter for value, ended at its decimal point.
-void IntegerText(char* text, const char* format, double value) {
+void integer_text(char* text, const char* format, double value) {
   Lib_sprintf(text, format, value);
   if (char* point = std::strchr(text, '.')) *point = '\0';
 }
 
 // Right-aligns the digits of text (leading blanks dropped) in cells characters, padded with pad; a text
 // longer than its cells is kept whole.
-void Align(char* out, const char* text, int32_t cells, char pad) {
+void align(char* out, const char* text, int32_t cells, char pad) {
   while (*text == ' ') ++text;
   const int32_t n = static_cast<int32_t>(std::strlen(text));
   int32_t at = 0;
@@ -69,26 +69,26 @@ void Align(char* out, const char* text, int32_t cells, char pad) {
 extern "C" {
 
 int32_t Lib_stampdigits3(int32_t target, int32_t size, int32_t x, int32_t y, int32_t value) {
-  if (!OnDisplay(x, y)) return -1;
-  const uint32_t m = Magnitude(value);
+  if (!on_display(x, y)) return -1;
+  const uint32_t m = magnitude(value);
   if (m >= kThreeDigitLimit) return 0;
   const char digits[4] = {static_cast<char>('0' + m / 100), static_cast<char>('0' + m / 10 % 10),
                           static_cast<char>('0' + m % 10), '\0'};
-  return Put(target, size, x, y, digits) ? 0 : -1;
+  return put(target, size, x, y, digits) ? 0 : -1;
 }
 
 int32_t Lib_stampsigned3(int32_t target, int32_t size, int32_t x, int32_t y, int32_t value) {
-  if (!OnDisplay(x, y)) return -1;
-  if (!Put(target, size, x, y, value < 0 ? "-" : " ")) return -1;
-  if (Magnitude(value) >= kThreeDigitLimit) return 0;
-  return Lib_stampdigits3(target, size, Cell(x, 1, CellWidth(size)), y, value);
+  if (!on_display(x, y)) return -1;
+  if (!put(target, size, x, y, value < 0 ? "-" : " ")) return -1;
+  if (magnitude(value) >= kThreeDigitLimit) return 0;
+  return Lib_stampdigits3(target, size, cell_x(x, 1, cell_width(size)), y, value);
 }
 
 int32_t Lib_stampgrouped(int32_t target, int32_t size, int32_t x, int32_t y, double value) {
-  if (!OnDisplay(x, y)) return -1;
+  if (!on_display(x, y)) return -1;
   // Only numbers that the twelve digit cells can hold are stamped.
   if (!std::isfinite(value) || std::fabs(value) >= kGroupedLimit) return -1;
-  const int32_t w = CellWidth(size);
+  const int32_t w = cell_width(size);
   bool sign_pending = value < 0;
   const double m = std::fabs(value);
 
@@ -116,9 +116,9 @@ int32_t Lib_stampgrouped(int32_t target, int32_t size, int32_t x, int32_t y, dou
       {1, 2, lo % 1000},
   };
   for (const Group& g : groups) {
-    const int32_t p = Cell(x, -g.first_cell, w);
+    const int32_t p = cell_x(x, -g.first_cell, w);
     if (g.base != 1 && m < g.base) {
-      if (!Put(target, size, p, y, "   ")) return -1;
+      if (!put(target, size, p, y, "   ")) return -1;
       continue;
     }
     if (Lib_stampdigits3(target, size, p, y, g.value) != 0) return -1;
@@ -126,16 +126,16 @@ int32_t Lib_stampgrouped(int32_t target, int32_t size, int32_t x, int32_t y, dou
     // digit; for every lower group m is at least 100 times its base and the sign has gone.
     bool ok = true;
     if (m >= 100 * g.base) {
-      if (sign_pending) ok = Put(target, size, Cell(p, -1, w), y, "-");
+      if (sign_pending) ok = put(target, size, cell_x(p, -1, w), y, "-");
       sign_pending = false;
     } else if (m >= 10 * g.base) {
-      ok = Put(target, size, p, y, sign_pending ? "-" : " ");
+      ok = put(target, size, p, y, sign_pending ? "-" : " ");
       sign_pending = false;
     } else if (sign_pending) {
-      ok = Put(target, size, p, y, " ") && Put(target, size, Cell(p, 1, w), y, "-");
+      ok = put(target, size, p, y, " ") && put(target, size, cell_x(p, 1, w), y, "-");
       sign_pending = false;
     } else {
-      ok = Put(target, size, p, y, "  ");
+      ok = put(target, size, p, y, "  ");
     }
     if (!ok) return -1;
   }
@@ -144,9 +144,9 @@ int32_t Lib_stampgrouped(int32_t target, int32_t size, int32_t x, int32_t y, dou
 
 int32_t Lib_stampfield(int32_t target, int32_t size, int32_t c, int32_t zeros, int32_t x, int32_t y,
                        double value) {
-  if (!OnDisplay(x, y)) return -1;
+  if (!on_display(x, y)) return -1;
   if (!std::isfinite(value)) return -1;
-  const int32_t w = CellWidth(size);
+  const int32_t w = cell_width(size);
   const int z = zeros != 0 ? 1 : 0;
   const char pad = z ? '0' : ' ';
   const bool negative = value < 0;
@@ -157,10 +157,10 @@ int32_t Lib_stampfield(int32_t target, int32_t size, int32_t c, int32_t zeros, i
 
   if (m < kSplit) {
     if (c < kFieldMin || c > kFieldMax) return -1;
-    IntegerText(text, kFieldFormats[z][c], m);
-    Align(aligned, text, c - 1, pad);
-    if (!Put(target, size, x, y, negative ? "-" : " ")) return -1;
-    return Put(target, size, Cell(x, 1, w), y, aligned) ? 0 : -1;
+    integer_text(text, kFieldFormats[z][c], m);
+    align(aligned, text, c - 1, pad);
+    if (!put(target, size, x, y, negative ? "-" : " ")) return -1;
+    return put(target, size, cell_x(x, 1, w), y, aligned) ? 0 : -1;
   }
 
   if (c < kSplitFieldMin || c > kFieldMax || m >= kSplitLimit) return -1;
@@ -177,13 +177,13 @@ int32_t Lib_stampfield(int32_t target, int32_t size, int32_t c, int32_t zeros, i
   // The high part fills the c - 9 cells after the sign with its text up to the point; its decimals run on
   // and the low part's eight digits, always with their zeros, are written over them.
   Lib_sprintf(text, kFieldFormats[z][c - 8], static_cast<double>(hi));
-  Align(aligned, text, c - 2, pad);
+  align(aligned, text, c - 2, pad);
   char low[64];
-  IntegerText(text, kLowFormat, std::trunc(lo));
-  Align(low, text, kLowDigits, '0');
-  if (!Put(target, size, x, y, negative ? "-" : " ")) return -1;
-  if (!Put(target, size, Cell(x, 1, w), y, aligned)) return -1;
-  return Put(target, size, Cell(x, c - 8, w), y, low) ? 0 : -1;
+  integer_text(text, kLowFormat, std::trunc(lo));
+  align(low, text, kLowDigits, '0');
+  if (!put(target, size, x, y, negative ? "-" : " ")) return -1;
+  if (!put(target, size, cell_x(x, 1, w), y, aligned)) return -1;
+  return put(target, size, cell_x(x, c - 8, w), y, low) ? 0 : -1;
 }
 
 }  // extern "C"
