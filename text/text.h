@@ -52,8 +52,9 @@ int32_t Lib_errorbox(int32_t x, int32_t y, const char* message);
  * line is cut to 59 bytes. */
 int32_t Lib_showtime(int32_t column, int32_t row, const char* name);
 /* Runs a dialog with the prompt text at display position (x, y); a prompt over 40 bytes is first cut in
- * place at byte 40. Answers what running the dialog answers (Lib_u1051: how it was ended), or
- * PROMPTBOX_NOT_OPEN when the dialog did not open. The typed answer is not kept. */
+ * place at byte 40; option is the longest answer in bytes. Answers what running the dialog answers (on
+ * our system 0 after Enter, 1 after Escape), or PROMPTBOX_NOT_OPEN when the dialog did not open. The
+ * typed answer is not kept: a caller that needs it runs Lib_u1020 .. Lib_u1021 itself. */
 #define PROMPTBOX_NOT_OPEN (-2)
 int32_t Lib_promptbox(int32_t x, int32_t y, char* text, int32_t option);
 /* Writes the text into image memory target with its first cell at display position (x, y), in cells of 16
