@@ -1,5 +1,5 @@
 // Glyphs for code page 932: unifont's Japanese 8x16 and 16x16 glyphs, mapped from Shift-JIS codes through
-// iconv, and the decoding of Shift-JIS text. The font text is handed in; nothing here opens a file.
+// the codec's table. The font text is handed in; nothing here opens a file.
 #ifndef RADUVOD_CORE_FONT_H
 #define RADUVOD_CORE_FONT_H
 
@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "raduvod/core/sjis.h"
 
 namespace raduvod {
 
@@ -26,18 +28,6 @@ struct Glyph {
 
 // An empty box of the given width (8 or 16): the glyph of a character that has none.
 Glyph box_glyph(int width);
-
-// One character of a Shift-JIS text: a one-byte code (0x00..0xFF) or a two-byte code (lead << 8 | trail).
-struct SjisChar {
-  uint16_t code;
-  uint8_t bytes;  // 1 or 2; a lead byte without a valid trail byte counts as one broken byte
-  bool broken;    // shown as the replacement glyph
-};
-
-// Splits a NUL-terminated Shift-JIS text into characters; never reads past the NUL.
-std::vector<SjisChar> split_sjis(const char* text);
-// The text as UTF-8; broken bytes become U+FFFD.
-std::string sjis_to_utf8(const char* text);
 
 class Font {
  public:

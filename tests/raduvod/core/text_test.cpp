@@ -1,4 +1,4 @@
-// The font from unifont's .hex text, Shift-JIS splitting, and text cells on the display.
+// The font from unifont's .hex text, and text cells on the display.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,61 +67,6 @@ std::array<uint16_t, 15> cell_at(const Display& d, int x, int y, int width) {
       if (p) rows[r] |= static_cast<uint16_t>(0x8000 >> i);
     }
   return rows;
-}
-
-// UTF-8 whatever the execution character set of this file.
-std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
-
-// ---- Shift-JIS text ----
-
-TEST(Sjis, SplitsCharactersAndMarksBrokenBytes) {
-  struct Case {
-    const char* text;
-    std::vector<SjisChar> chars;
-  } cases[] = {
-      {"A\x91\xc8", {{'A', 1, false}, {0x91C8, 2, false}}},
-      {"\x82", {{0x82, 1, true}}},                                      // a lead byte at the end
-      {"\x82 x", {{0x82, 1, true}, {' ', 1, false}, {'x', 1, false}}},  // an invalid trail
-      {"\x82\x7f", {{0x82, 1, true}, {0x7F, 1, false}}},
-      {"\xb1\xdf", {{0xB1, 1, false}, {0xDF, 1, false}}},  // half-width katakana
-      {"\x80\xa0\xfd", {{0x80, 1, true}, {0xA0, 1, true}, {0xFD, 1, true}}},
-      {"\xfc\xfc\x81\x40", {{0xFCFC, 2, false}, {0x8140, 2, false}}},
-      {"", {}},
-  };
-  for (const Case& c : cases) {
-    const auto got = split_sjis(c.text);
-    ASSERT_EQ(got.size(), c.chars.size()) << c.text;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-      EXPECT_EQ(got[i].code, c.chars[i].code);
-      EXPECT_EQ(got[i].bytes, c.chars[i].bytes);
-      EXPECT_EQ(got[i].broken, c.chars[i].broken);
-    }
-  }
-  EXPECT_TRUE(split_sjis(nullptr).empty());
-}
-
-TEST(Sjis, StopsAtTheNul) {
-  // A lead byte just before the NUL with readable garbage after it.
-  const char buffer[] = {'a', '\x88', '\0', '\x9f', 'z'};
-  EXPECT_EQ(split_sjis(buffer).size(), 2u);
-  EXPECT_EQ(sjis_to_utf8(buffer), "a\xEF\xBF\xBD");
-}
-
-TEST(Sjis, ConvertsToUtf8) {
-  struct Case {
-    const char* sjis;
-    const char8_t* utf8;
-  } cases[] = {
-      {"\x92\x86\x90\x53\x8d\xc0\x95\x57 ( 256.0 )", u8"中心座標 ( 256.0 )"},
-      {" \xcd\xd9\xcc\xdf ", u8" ﾍﾙﾌﾟ "},
-      {"\x81\x79\x8b\x40\x94\x5c\x81\x7a", u8"【機能】"},
-      {"\x82\x54\x81\x60\x82\x52", u8"５～３"},
-      {"ab\x82", u8"ab\uFFFD"},
-      {"\x82!", u8"\uFFFD!"},
-      {"\x82\x41", u8"\uFFFD"},  // 'A' is a trail byte: a pair that names no character
-      {"\x85\x40", u8"\uFFFD"},  // a well-formed pair that names no character
-  };
-  for (const Case& c : cases) EXPECT_EQ(sjis_to_utf8(c.sjis), utf8(c.utf8)) << utf8(c.utf8);
 }
 
 // ---- the font ----
