@@ -5,31 +5,15 @@
 #include <cstdio>
 #include <string_view>
 
-#include "raduvod/frontends/headless/headless.h"
+#include "raduvod/frontends/frontends.h"
 #include "raduvod/host.h"
 #include "raduvod/png_capture.h"
-#include "raduvod/script.h"
 
 namespace raduvod {
 namespace {
 
 // The longest line of text output kept before it is written out anyway.
 constexpr std::size_t kConsoleLineLimit = 4096;
-
-std::optional<std::string> read_script(const std::string& path, std::string* error) {
-  if (path != "-") {
-    std::string reason;
-    auto text = host_read_file(path, &reason);
-    if (!text) *error = "RADUVOD_INPUT: cannot read the script " + path + ": " + reason;
-    return text;
-  }
-  // Standard input is the device's own: the host hands over no stream of its own.
-  std::string text;
-  char chunk[4096];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) text.append(chunk, got);
-  return text;
-}
 
 }  // namespace
 
@@ -65,26 +49,8 @@ Device::~Device() {
 std::unique_ptr<Device> Device::start(const Settings& settings, std::string* error) {
   auto font = load_font(settings.font, error);
   if (!font) return nullptr;
-  FrontendMaker make = [&](const FrontendContext& context) -> std::unique_ptr<Frontend> {
-    if (settings.video == Video::kHeadless) {
-      auto text = read_script(settings.input, error);
-      if (!text) return nullptr;
-      std::string name = settings.input == "-" ? "(standard input)" : settings.input;
-      auto events = parse_script(*text, name, error);
-      if (!events) return nullptr;
-      return std::make_unique<HeadlessFrontend>(context, name, std::move(*events));
-    }
-    std::string reason;
-    auto window = make_window_frontend(context, &reason);
-    if (window) return window;
-    if (settings.video == Video::kWindow) {
-      *error = "RADUVOD_VIDEO=window: " + reason;
-    } else {
-      *error = "no window can be opened: " + reason +
-               ". To run without a window, set RADUVOD_VIDEO=headless and RADUVOD_INPUT to a script of input "
-               "events (a file, or - for standard input)";
-    }
-    return nullptr;
+  FrontendMaker make = [&](const FrontendContext& context) {
+    return start_frontend(context, settings, error);
   };
   return start_with(settings, std::move(font), make, error);
 }

@@ -5,6 +5,7 @@
 
 #include "raduvod/device.h"
 #include "raduvod/dispatch.h"
+#include "raduvod/frontends/frontends.h"
 #include "raduvod/host.h"
 #include "raduvod/settings.h"
 #include "syslib/syslib.h"
@@ -56,7 +57,8 @@ RADUVOD_EXPORT int32_t DLL_InitSystem(void) {
     device.reset();
   }
   std::string error;
-  auto settings = raduvod::read_settings([](const char* name) { return raduvod::host_getenv(name); }, &error);
+  auto settings = raduvod::read_settings([](const char* name) { return raduvod::host_getenv(name); },
+                                         raduvod::frontend_names(), &error);
   if (!settings) raduvod::fatal(error);
   device = raduvod::Device::start(*settings, &error);
   if (!device) raduvod::fatal(error);

@@ -1,6 +1,7 @@
 // Parsing and checking of the RADUVOD_* environment.
 #include "raduvod/settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -48,6 +49,16 @@ std::string bad(const char* name, const std::string& value, const std::string& e
   return std::string(name) + "=\"" + value + "\" is not valid: expected " + expected;
 }
 
+// "a, b or c".
+std::string one_of(std::span<const std::string_view> names) {
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += i + 1 == names.size() ? " or " : ", ";
+    out += names[i];
+  }
+  return out;
+}
+
 bool starts_with_ja(const std::string& locale) {
   return locale.size() >= 2 && locale.compare(0, 2, "ja") == 0;
 }
@@ -58,7 +69,8 @@ bool starts_with_ja(const std::string& locale) {
 // 64 GiB is surely a typing error.
 inline constexpr std::uint64_t kMaxWorkMemory = std::uint64_t{64} << 30;
 
-std::optional<Settings> read_settings(const Getenv& getenv, std::string* error) {
+std::optional<Settings> read_settings(const Getenv& getenv, std::span<const std::string_view> frontends,
+                                      std::string* error) {
   Settings s;
   auto file_setting = [&](const char* name, std::string* out) {
     if (auto v = getenv(name)) {
@@ -72,21 +84,18 @@ std::optional<Settings> read_settings(const Getenv& getenv, std::string* error) 
   };
 
   if (auto v = getenv("RADUVOD_VIDEO")) {
-    if (*v == "window") {
-      s.video = Video::kWindow;
-    } else if (*v == "headless") {
-      s.video = Video::kHeadless;
-    } else {
-      *error = bad("RADUVOD_VIDEO", *v, "window or headless");
+    if (std::find(frontends.begin(), frontends.end(), *v) == frontends.end()) {
+      *error = bad("RADUVOD_VIDEO", *v, one_of(frontends));
       return std::nullopt;
     }
+    s.video = *v;
   }
   if (!file_setting("RADUVOD_INPUT", &s.input) || !file_setting("RADUVOD_CAPTURE", &s.capture) ||
       !file_setting("RADUVOD_RECORD", &s.record) || !file_setting("RADUVOD_TRANSCRIPT", &s.transcript) ||
       !file_setting("RADUVOD_FONT", &s.font)) {
     return std::nullopt;
   }
-  if (s.video == Video::kHeadless && s.input.empty()) {
+  if (s.video == "headless" && s.input.empty()) {
     *error =
         "RADUVOD_VIDEO=headless needs a script of input events: set RADUVOD_INPUT to a file, or - for "
         "standard input";

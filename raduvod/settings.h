@@ -6,18 +6,18 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace raduvod {
-
-enum class Video { kDefault, kWindow, kHeadless };
 
 inline constexpr std::uint64_t kDefaultWorkMemory = 16u << 20;
 inline constexpr const char* kDefaultFont = "/usr/share/unifont/unifont_jp.hex";
 
 struct Settings {
-  Video video = Video::kDefault;
+  std::string video;       // RADUVOD_VIDEO: the name of a front end, empty for the default one
   std::string input;       // RADUVOD_INPUT: script file, "-" for standard input, empty when unset
   std::string capture;     // RADUVOD_CAPTURE: final frame as PNG, empty when unset
   std::string record;      // RADUVOD_RECORD: the session's input as a script, empty when unset
@@ -31,8 +31,10 @@ struct Settings {
 
 using Getenv = std::function<std::optional<std::string>(const char*)>;
 
-// Reads every setting; nullopt with a message in *error for the first bad value.
-std::optional<Settings> read_settings(const Getenv& getenv, std::string* error);
+// Reads every setting; nullopt with a message in *error for the first bad value. RADUVOD_VIDEO must
+// name one of the front ends (their table hands the names in).
+std::optional<Settings> read_settings(const Getenv& getenv, std::span<const std::string_view> frontends,
+                                      std::string* error);
 
 }  // namespace raduvod
 

@@ -50,8 +50,9 @@ class Frontend {
   // The next mouse report. When none is waiting, waits up to timeout_ms for input and answers nullopt
   // when none came; a front end that never waits (the script) always answers.
   virtual std::optional<MouseReport> poll_mouse(int timeout_ms) = 0;
-  // The next typed input for a dialog; nullopt when none is waiting after timeout_ms.
-  virtual std::optional<KeyInput> poll_keys(int timeout_ms) = 0;
+  // The next typed input for a dialog; nullopt when none is waiting after timeout_ms. A front end that
+  // brings in no typed input keeps this one.
+  virtual std::optional<KeyInput> poll_keys(int /*timeout_ms*/) { return std::nullopt; }
   // Shows a frame; called when the picture may have changed.
   virtual void present(const Frame& frame) = 0;
   // False for a front end that shows no frames, so that the device does not compose them for nothing.

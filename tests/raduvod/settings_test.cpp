@@ -7,8 +7,13 @@
 
 namespace {
 
-using raduvod::read_settings;
 using raduvod::Settings;
+
+// The device's two front ends.
+constexpr std::string_view kFrontends[] = {"window", "headless"};
+std::optional<Settings> read_settings(const raduvod::Getenv& getenv, std::string* error) {
+  return raduvod::read_settings(getenv, kFrontends, error);
+}
 
 struct Env {
   std::map<std::string, std::string> vars;
@@ -28,7 +33,7 @@ TEST(Settings, DefaultsWhenNothingIsSet) {
   std::string error;
   auto s = read_settings(env.getenv(), &error);
   ASSERT_TRUE(s) << error;
-  EXPECT_EQ(s->video, raduvod::Video::kDefault);
+  EXPECT_EQ(s->video, "");
   EXPECT_EQ(s->work_memory, 16u << 20);
   EXPECT_FALSE(s->japanese);
   EXPECT_EQ(s->font, "/usr/share/unifont/unifont_jp.hex");
@@ -48,7 +53,7 @@ TEST(Settings, AcceptedValues) {
   std::string error;
   auto s = read_settings(env.getenv(), &error);
   ASSERT_TRUE(s) << error;
-  EXPECT_EQ(s->video, raduvod::Video::kHeadless);
+  EXPECT_EQ(s->video, "headless");
   EXPECT_EQ(s->input, "-");
   EXPECT_EQ(s->capture, "out.png");
   EXPECT_TRUE(s->japanese);

@@ -2,9 +2,40 @@
 #include "raduvod/frontends/headless/headless.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
+#include "raduvod/host.h"
+
 namespace raduvod {
+namespace {
+
+std::optional<std::string> read_script(const std::string& path, std::string* error) {
+  if (path != "-") {
+    std::string reason;
+    auto text = host_read_file(path, &reason);
+    if (!text) *error = "RADUVOD_INPUT: cannot read the script " + path + ": " + reason;
+    return text;
+  }
+  // Standard input is the device's own: the host hands over no stream of its own.
+  std::string text;
+  char chunk[4096];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) text.append(chunk, got);
+  return text;
+}
+
+}  // namespace
+
+std::unique_ptr<Frontend> make_headless_frontend(const FrontendContext& context, const Settings& settings,
+                                                 std::string* error) {
+  auto text = read_script(settings.input, error);
+  if (!text) return nullptr;
+  std::string name = settings.input == "-" ? "(standard input)" : settings.input;
+  auto events = parse_script(*text, name, error);
+  if (!events) return nullptr;
+  return std::make_unique<HeadlessFrontend>(context, name, std::move(*events));
+}
 
 HeadlessFrontend::HeadlessFrontend(FrontendContext context, std::string script_name,
                                    std::vector<ScriptEvent> events)

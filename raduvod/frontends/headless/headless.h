@@ -8,6 +8,7 @@
 
 #include "raduvod/frontends/frontend.h"
 #include "raduvod/script.h"
+#include "raduvod/settings.h"
 
 namespace raduvod {
 
@@ -42,6 +43,11 @@ class HeadlessFrontend final : public Frontend {
   MouseReport position_{kDisplayWidth / 2 - 1, kDisplayHeight / 2 - 1, 0};
   std::uint32_t ticks_ = 0;
 };
+
+// The headless front end over the script that RADUVOD_INPUT names (a file, or - for standard input);
+// null with the reason when the script cannot be read or has a malformed line.
+std::unique_ptr<Frontend> make_headless_frontend(const FrontendContext& context, const Settings& settings,
+                                                 std::string* error);
 
 }  // namespace raduvod
 
