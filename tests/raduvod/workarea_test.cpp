@@ -55,6 +55,18 @@ class RecordUnderLibrary : public testing::Test {
   std::vector<std::uint8_t> initial_;
 };
 
+// Reads each of count entries of a table with its getter and stores it again with its setter, which must
+// accept it.
+template <typename Record>
+void ExpectEveryEntryPasses(const char* what, int32_t count, int32_t (*get)(int32_t, Record*),
+                            int32_t (*set)(int32_t, const Record*)) {
+  for (int32_t n = 0; n < count; ++n) {
+    Record record;
+    ASSERT_EQ(get(n, &record), 0) << what << " " << n;
+    EXPECT_EQ(set(n, &record), 0) << what << " " << n;
+  }
+}
+
 TEST(WorkArea, SizeCoversTheLastField) {
   WorkArea a;
   EXPECT_GE(a.size(), 0x8018u);
@@ -147,26 +159,16 @@ TEST_F(RecordUnderLibrary, PortsAndLevelTablesPassTheirSetters) {
   for (int32_t k = 0; k < 2; ++k) {
     EXPECT_EQ(area_.load(layout::kPorts + layout::kPortSize * k), 9600);
     EXPECT_EQ(area_.load(layout::kPorts + layout::kPortSize * k + 4), 8);
-    PortSettings port;
-    ASSERT_EQ(Lib_getportrec(k, &port), 0);
-    EXPECT_EQ(Lib_setportrec(k, &port), 0) << "port " << k;
   }
-  for (int32_t j = 0; j < 4; ++j) {
-    LevelTable table;
-    ASSERT_EQ(Lib_getleveltable(j, &table), 0);
-    EXPECT_EQ(Lib_setleveltable(j, &table), 0) << "level table " << j;
-  }
+  ExpectEveryEntryPasses("port", 2, Lib_getportrec, Lib_setportrec);
+  ExpectEveryEntryPasses("level table", 4, Lib_getleveltable, Lib_setleveltable);
   EXPECT_EQ(0xDC + 268 * 4, 0x50C);
   ExpectUnchanged();
 }
 
 // The whole-record check of every area entry, so that the shortcut setters work on any current entry.
 TEST_F(RecordUnderLibrary, AreaEntriesPassTheWholeRecordCheck) {
-  for (int32_t i = 0; i < 128; ++i) {
-    AreaEntry entry;
-    ASSERT_EQ(Lib_getareaentry(i, &entry), 0);
-    EXPECT_EQ(Lib_setareaentry(i, &entry), 0) << "area entry " << i;
-  }
+  ExpectEveryEntryPasses("area entry", 128, Lib_getareaentry, Lib_setareaentry);
   const std::uint8_t* areas = area_.data() + layout::kAreas;
   EXPECT_STREQ(reinterpret_cast<const char*>(areas + 16), "GRAYMEM0.SYS");
   EXPECT_STREQ(reinterpret_cast<const char*>(areas + 68), "BIN_MEM0.SYS");
@@ -178,16 +180,8 @@ TEST_F(RecordUnderLibrary, AreaEntriesPassTheWholeRecordCheck) {
 }
 
 TEST_F(RecordUnderLibrary, SlotAndListEntriesPassTheirSetters) {
-  for (int32_t n = 0; n < 16; ++n) {
-    SlotEntry slot;
-    ASSERT_EQ(Lib_getslotentry(n, &slot), 0);
-    EXPECT_EQ(Lib_setslotentry(n, &slot), 0) << "slot entry " << n;
-  }
-  for (int32_t n = 0; n < 128; ++n) {
-    ListEntry list;
-    ASSERT_EQ(Lib_getlistentry(n, &list), 0);
-    EXPECT_EQ(Lib_setlistentry(n, &list), 0) << "list entry " << n;
-  }
+  ExpectEveryEntryPasses("slot entry", 16, Lib_getslotentry, Lib_setslotentry);
+  ExpectEveryEntryPasses("list entry", 128, Lib_getlistentry, Lib_setlistentry);
   ExpectUnchanged();
 }
 
