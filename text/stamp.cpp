@@ -15,7 +15,7 @@ constexpr double kGroupedLimit = 1e12;  // the field has twelve digit cells
 constexpr int32_t kFieldMin = 2, kFieldMax = 13;
 constexpr int32_t kSplitFieldMin = 10;  // from 1e8 on the field holds at least two cells before the low part
 constexpr double kSplit = 1e8;
-constexpr double kSplitLimit = 4294967296.0 * kSplit;  // the high part must fit 32 unsigned bits
+constexpr double kHighLimit = 4294967296.0;  // the high part must fit 32 unsigned bits
 constexpr int32_t kLowDigits = 8;
 
 // The formats of the field widths 0..13 (0 and 1 have none), without and with zeros.
@@ -163,8 +163,9 @@ int32_t Lib_stampfield(int32_t target, int32_t size, int32_t c, int32_t zeros, i
     return put(target, size, cell_x(x, 1, w), y, aligned) ? 0 : -1;
   }
 
-  if (c < kSplitFieldMin || c > kFieldMax || m >= kSplitLimit) return -1;
-  uint32_t hi = static_cast<uint32_t>(m * 1e-8);
+  const double scaled = m * 1e-8;
+  if (c < kSplitFieldMin || c > kFieldMax || scaled >= kHighLimit) return -1;
+  uint32_t hi = static_cast<uint32_t>(scaled);
   double lo = m - hi * kSplit;
   // As in the grouped field, the scaled product may land one unit off near a whole number of the split.
   if (lo < 0) {

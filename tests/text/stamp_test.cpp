@@ -270,6 +270,7 @@ TEST(StampField, WidthsWithoutAFormatAndValuesWithoutDigitsAreRefusedUnwritten) 
       {13, std::numeric_limits<double>::infinity()},
       {13, std::nan("")},
       {13, 5e17},
+      {13, 4294967296e8},  // the high part would need 33 bits
   };
   for (const Case& k : cases) {
     Stamp s;
