@@ -86,7 +86,7 @@ class Device {
   bool transcript_is_stdout_ = false;
   std::string console_line_;
   InputRecorder recorder_;
-  MouseReport last_mouse_{kDisplayWidth / 2 - 1, kDisplayHeight / 2 - 1, 0};
+  MouseReport last_mouse_{kCursorHome.x, kCursorHome.y, 0};
   bool finished_ = false;
 };
 

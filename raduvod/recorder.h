@@ -32,7 +32,7 @@ class InputRecorder {
 
   std::FILE* file_ = nullptr;
   std::int64_t idle_ = 0;
-  std::int32_t x_ = kDisplayWidth / 2 - 1, y_ = kDisplayHeight / 2 - 1;
+  std::int32_t x_ = kCursorHome.x, y_ = kCursorHome.y;
 };
 
 }  // namespace raduvod

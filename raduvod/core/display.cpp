@@ -73,8 +73,8 @@ void Display::fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t mask,
 void Display::cursor_init() {
   if (cursor_shown_) ++generation_;
   cursor_shown_ = false;
-  cursor_x_ = kDisplayWidth / 2 - 1;
-  cursor_y_ = kDisplayHeight / 2 - 1;
+  cursor_x_ = kCursorHome.x;
+  cursor_y_ = kCursorHome.y;
 }
 
 void Display::cursor_on(int32_t x, int32_t y) {

@@ -33,6 +33,14 @@ inline constexpr uint32_t kColourValue3 = 0xFFFFFF;     // both: lines, text
 inline constexpr uint32_t kColourCursorEdge = 0x000000;
 inline constexpr uint32_t kColourCursorFill = 0xFFFFFF;
 
+// A device pixel.
+struct Point {
+  int32_t x, y;
+};
+// Where the cursor and the mouse are before anything moves them: the centre of the display, rounded
+// toward the top left.
+inline constexpr Point kCursorHome{kDisplayWidth / 2 - 1, kDisplayHeight / 2 - 1};
+
 // Inclusive corners, device pixels; empty when x1 < x0 or y1 < y0.
 struct Rect {
   int32_t x0, y0, x1, y1;
@@ -140,8 +148,8 @@ class Display {
   int32_t plane_select_ = 0;
   int32_t plane_enable_ = 0xFF;
   bool cursor_shown_ = false;
-  int32_t cursor_x_ = kDisplayWidth / 2 - 1;
-  int32_t cursor_y_ = kDisplayHeight / 2 - 1;
+  int32_t cursor_x_ = kCursorHome.x;
+  int32_t cursor_y_ = kCursorHome.y;
   uint64_t generation_ = 0;
 };
 

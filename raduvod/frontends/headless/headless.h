@@ -40,7 +40,7 @@ class HeadlessFrontend final : public Frontend {
   std::size_t next_ = 0;
   std::int64_t idle_left_ = 0;
   int last_line_ = 0;
-  MouseReport position_{kDisplayWidth / 2 - 1, kDisplayHeight / 2 - 1, 0};
+  MouseReport position_{kCursorHome.x, kCursorHome.y, 0};
   std::uint32_t ticks_ = 0;
 };
 

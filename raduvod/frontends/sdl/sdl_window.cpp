@@ -234,7 +234,7 @@ class SdlWindow final : public Frontend {
   SDL_Texture* texture_ = nullptr;
   std::deque<MouseReport> presses_;
   std::deque<KeyInput> keys_;
-  MouseReport position_{kDisplayWidth / 2 - 1, kDisplayHeight / 2 - 1, 0};
+  MouseReport position_{kCursorHome.x, kCursorHome.y, 0};
   bool moved_ = false;
   bool presented_ = false;
   Uint64 start_ms_ = 0;
