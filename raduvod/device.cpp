@@ -42,9 +42,7 @@ Device::Device(const Settings& settings, std::unique_ptr<Font> font)
   for (std::uint64_t n : settings.refused_requests) work_memory_.refuse_request(n);
 }
 
-Device::~Device() {
-  if (transcript_ != nullptr && !transcript_is_stdout_) host_fclose(transcript_);
-}
+Device::~Device() = default;
 
 std::unique_ptr<Device> Device::start(const Settings& settings, std::string* error) {
   auto font = load_font(settings.font, error);
@@ -59,16 +57,7 @@ std::unique_ptr<Device> Device::start_with(const Settings& settings, std::unique
                                            const FrontendMaker& make_frontend, std::string* error) {
   std::unique_ptr<Device> device(new Device(settings, std::move(font)));
   Device* self = device.get();
-  if (settings.transcript == "-") {
-    device->transcript_ = stdout;
-    device->transcript_is_stdout_ = true;
-  } else if (!settings.transcript.empty()) {
-    device->transcript_ = host_fopen(settings.transcript, "ab");
-    if (device->transcript_ == nullptr) {
-      *error = "RADUVOD_TRANSCRIPT: cannot open " + settings.transcript + " to append to it";
-      return nullptr;
-    }
-  }
+  if (!settings.transcript.empty() && !device->transcript_.open(settings.transcript, error)) return nullptr;
   if (!settings.record.empty() && !device->recorder_.open(settings.record, error)) return nullptr;
   FrontendContext context;
   context.compose = [self]() -> const Frame& { return self->compose(); };
@@ -109,14 +98,7 @@ std::int32_t Device::finish() {
     std::fprintf(stderr, "raduvod: %zu block(s) of work memory (%llu bytes) were not given back\n",
                  work_memory_.blocks_out(), static_cast<unsigned long long>(work_memory_.bytes_out()));
   }
-  if (transcript_ != nullptr) {
-    if (transcript_is_stdout_) {
-      std::fflush(stdout);
-    } else {
-      host_fclose(transcript_);
-    }
-    transcript_ = nullptr;
-  }
+  transcript_.close();
   std::fflush(stdout);
   return result;
 }
@@ -156,20 +138,10 @@ MouseReport Device::mouse() {
   return result;
 }
 
-void Device::transcript_line(const std::string& utf8) {
-  if (transcript_ == nullptr) return;
-  std::string line = utf8 + "\n";
-  if (transcript_is_stdout_) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
-  } else {
-    host_fwrite(transcript_, line);
-  }
-}
-
 std::int32_t Device::text(std::int32_t column, std::int32_t row, const char* sjis) {
   if (sjis == nullptr) return -1;
-  transcript_line("text " + std::to_string(column) + " " + std::to_string(row) + " " + sjis_to_utf8(sjis));
+  transcript_.write_line("text " + std::to_string(column) + " " + std::to_string(row) + " " +
+                         sjis_to_utf8(sjis));
   // Cells beyond these bounds cannot reach the display; leave them out before any pixel arithmetic.
   constexpr std::int32_t kFarLeft = -(1 << 24);
   if (row < -1 || row > kDisplayHeight / kRowPitch + 1 || column < kFarLeft ||
@@ -185,7 +157,8 @@ std::int32_t Device::button(std::int32_t x, std::int32_t y, const char* label, s
   if (label == nullptr) label = "";
   display_.button(x, y, label, state);
   if (state == 1) {
-    transcript_line("button " + std::to_string(x) + " " + std::to_string(y) + " " + sjis_to_utf8(label));
+    transcript_.write_line("button " + std::to_string(x) + " " + std::to_string(y) + " " +
+                           sjis_to_utf8(label));
   }
   return 0;
 }
@@ -196,12 +169,12 @@ std::int32_t Device::message_box(std::int32_t x, std::int32_t y, const char* tit
   SavedArea under = display_.save(display_.msgbox_rect(x, y, title, message));
   display_.msgbox(x, y, title, message);
   std::string where = std::to_string(x) + " " + std::to_string(y) + " ";
-  transcript_line("msgbox " + where + sjis_to_utf8(title));
+  transcript_.write_line("msgbox " + where + sjis_to_utf8(title));
   // One transcript line for each line the box shows.
   std::string_view rest(message);
   for (;;) {
     std::size_t end = rest.find('\n');
-    transcript_line("msgbox " + where + sjis_to_utf8(std::string(rest.substr(0, end)).c_str()));
+    transcript_.write_line("msgbox " + where + sjis_to_utf8(std::string(rest.substr(0, end)).c_str()));
     if (end == std::string_view::npos) break;
     rest.remove_prefix(end + 1);
   }

@@ -15,6 +15,7 @@
 #include "raduvod/frontends/frontend.h"
 #include "raduvod/recorder.h"
 #include "raduvod/settings.h"
+#include "raduvod/transcript.h"
 #include "raduvod/workarea.h"
 #include "raduvod/workmem.h"
 
@@ -68,7 +69,6 @@ class Device {
 
  private:
   explicit Device(const Settings& settings, std::unique_ptr<Font> font);
-  void transcript_line(const std::string& utf8);
   void flush_console();
   void write_console_line();
   void present_if_changed();
@@ -82,8 +82,7 @@ class Device {
   std::unique_ptr<Frontend> frontend_;
   std::unique_ptr<Frame> frame_;
   std::uint64_t presented_generation_ = ~std::uint64_t{0};
-  std::FILE* transcript_ = nullptr;
-  bool transcript_is_stdout_ = false;
+  Transcript transcript_;
   std::string console_line_;
   InputRecorder recorder_;
   MouseReport last_mouse_{kCursorHome.x, kCursorHome.y, 0};
