@@ -166,18 +166,13 @@ std::int32_t Device::button(std::int32_t x, std::int32_t y, const char* label, s
 std::int32_t Device::message_box(std::int32_t x, std::int32_t y, const char* title, const char* message) {
   if (title == nullptr) title = "";
   if (message == nullptr) message = "";
-  SavedArea under = display_.save(display_.msgbox_rect(x, y, title, message));
-  display_.msgbox(x, y, title, message);
+  const auto lines = message_lines(message);
+  SavedArea under = display_.save(display_.msgbox_rect(x, y, title, lines));
+  display_.msgbox(x, y, title, lines);
   std::string where = std::to_string(x) + " " + std::to_string(y) + " ";
   transcript_.write_line("msgbox " + where + sjis_to_utf8(title));
   // One transcript line for each line the box shows.
-  std::string_view rest(message);
-  for (;;) {
-    std::size_t end = rest.find('\n');
-    transcript_.write_line("msgbox " + where + sjis_to_utf8(std::string(rest.substr(0, end)).c_str()));
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
-  }
+  for (std::string_view line : lines) transcript_.write_line("msgbox " + where + sjis_to_utf8(line));
   for (;;) {
     MouseReport report = mouse();
     if (report.x_px != display_.cursor_x() || report.y_px != display_.cursor_y()) {

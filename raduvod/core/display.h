@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,10 @@ Rect clip_rect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Rect& withi
 // A composed picture, one 0x00RRGGBB word per device pixel, row by row.
 using Frame = std::array<uint32_t, kDisplayWidth * kDisplayHeight>;
 
+// The lines of a message box's message: a newline starts another line, so an empty (or null) message is
+// one empty line. The lines are views into the message.
+std::vector<std::string_view> message_lines(const char* message);
+
 // What a region of the planes held, to be put back later.
 struct SavedArea {
   Rect rect{0, 0, -1, -1};
@@ -110,6 +115,9 @@ class Display {
   // message starts another line. The box hides the drawing planes under it: save() the rectangle first.
   Rect msgbox_rect(int32_t x, int32_t y, const char* title, const char* message) const;
   void msgbox(int32_t x, int32_t y, const char* title, const char* message);
+  // The same with the message already split by message_lines().
+  Rect msgbox_rect(int32_t x, int32_t y, const char* title, std::span<const std::string_view> lines) const;
+  void msgbox(int32_t x, int32_t y, const char* title, std::span<const std::string_view> lines);
   SavedArea save(Rect r) const;
   void restore(const SavedArea& area);
 
@@ -139,9 +147,10 @@ class Display {
   // Plane 5 set or cleared between two corners, clipped to the display.
   void interface_rect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool on);
   // Label text cut out of plane 5 (glyph pixels cleared), kGlyphRows high, within clip.
-  void interface_text(int64_t x, int64_t y, const char* sjis, const Rect& clip);
+  void interface_text(int64_t x, int64_t y, std::string_view sjis, const Rect& clip);
   const Glyph& glyph_of(const SjisChar& ch) const;
-  static Rect msgbox_full_rect(int32_t x, int32_t y, const char* title, const char* message);
+  static Rect msgbox_full_rect(int32_t x, int32_t y, const char* title,
+                               std::span<const std::string_view> lines);
 
   std::vector<uint8_t> planes_;
   const Font* font_;

@@ -47,7 +47,7 @@ int32_t Display::text(int32_t column, int32_t row, const char* sjis) {
   return cells;
 }
 
-void Display::interface_text(int64_t x, int64_t y, const char* sjis, const Rect& clip) {
+void Display::interface_text(int64_t x, int64_t y, std::string_view sjis, const Rect& clip) {
   for (const SjisChar& ch : split_sjis(sjis)) {
     const int width = width_of(ch);
     if (x > clip.x1) break;

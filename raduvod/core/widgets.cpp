@@ -15,9 +15,11 @@ constexpr int kButtonPadLeft = 7, kButtonPadTop = 3;
 constexpr int kBoxPad = 8, kBoxTitleTop = 5, kBoxRuleY = 24, kBoxMessageTop = 29, kBoxBottomPad = 7;
 constexpr int kBoxLinePitch = kGlyphRows;
 
-std::vector<std::string_view> lines_of(const char* text) {
+}  // namespace
+
+std::vector<std::string_view> message_lines(const char* message) {
   std::vector<std::string_view> out;
-  std::string_view rest = text ? std::string_view(text) : std::string_view();
+  std::string_view rest = message ? std::string_view(message) : std::string_view();
   for (;;) {
     std::size_t nl = rest.find('\n');
     out.push_back(rest.substr(0, nl));
@@ -26,8 +28,6 @@ std::vector<std::string_view> lines_of(const char* text) {
   }
   return out;
 }
-
-}  // namespace
 
 void Display::interface_rect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool on) {
   const Rect c = clip_rect(x0, y0, x1, y1);
@@ -45,7 +45,8 @@ void Display::button_size(int32_t label_bytes, int32_t* width, int32_t* height) 
 void Display::button(int32_t x, int32_t y, const char* label, int32_t state) {
   if (state != 0 && state != 1 && state != 2) return;
   ++generation_;
-  const std::size_t n = label ? std::strlen(label) : 0;
+  if (label == nullptr) label = "";
+  const std::size_t n = std::strlen(label);
   int32_t w, h;
   button_size(static_cast<int32_t>(std::min<std::size_t>(n, INT32_MAX)), &w, &h);
   const int64_t x0 = x, y0 = y, x1 = x0 + w - 1, y1 = y0 + h - 1;
@@ -77,9 +78,9 @@ void Display::button(int32_t x, int32_t y, const char* label, int32_t state) {
   }
 }
 
-Rect Display::msgbox_full_rect(int32_t x, int32_t y, const char* title, const char* message) {
+Rect Display::msgbox_full_rect(int32_t x, int32_t y, const char* title,
+                               std::span<const std::string_view> lines) {
   std::size_t widest = title ? std::strlen(title) : 0;
-  const auto lines = lines_of(message);
   for (std::string_view l : lines) widest = std::max(widest, l.size());
   const int64_t w = 2 * kBoxPad + kCellWidth * static_cast<int64_t>(std::min<std::size_t>(widest, 1u << 20));
   const int64_t h = kBoxMessageTop + kBoxLinePitch * static_cast<int64_t>(lines.size()) + kBoxBottomPad;
@@ -89,14 +90,23 @@ Rect Display::msgbox_full_rect(int32_t x, int32_t y, const char* title, const ch
 }
 
 Rect Display::msgbox_rect(int32_t x, int32_t y, const char* title, const char* message) const {
-  const Rect r = msgbox_full_rect(x, y, title, message);
+  return msgbox_rect(x, y, title, message_lines(message));
+}
+
+Rect Display::msgbox_rect(int32_t x, int32_t y, const char* title,
+                          std::span<const std::string_view> lines) const {
+  const Rect r = msgbox_full_rect(x, y, title, lines);
   return clip_rect(r.x0, r.y0, r.x1, r.y1);
 }
 
 void Display::msgbox(int32_t x, int32_t y, const char* title, const char* message) {
+  msgbox(x, y, title, message_lines(message));
+}
+
+void Display::msgbox(int32_t x, int32_t y, const char* title, std::span<const std::string_view> lines) {
   ++generation_;
-  const Rect full = msgbox_full_rect(x, y, title, message);
-  const Rect vis = msgbox_rect(x, y, title, message);
+  const Rect full = msgbox_full_rect(x, y, title, lines);
+  const Rect vis = msgbox_rect(x, y, title, lines);
   if (vis.empty()) return;
   // The box hides the drawing under it; the caller saves and restores the area around the modal wait.
   for (int32_t py = vis.y0; py <= vis.y1; ++py)
@@ -112,9 +122,8 @@ void Display::msgbox(int32_t x, int32_t y, const char* title, const char* messag
   const Rect inner{full.x0 + 3, full.y0 + 3, full.x1 - 3, full.y1 - 3};
   interface_text(x0 + kBoxPad, y0 + kBoxTitleTop, title ? title : "", inner);
   int64_t line_y = y0 + kBoxMessageTop;
-  for (std::string_view l : lines_of(message)) {
-    std::string copy(l);
-    interface_text(x0 + kBoxPad, line_y, copy.c_str(), inner);
+  for (std::string_view l : lines) {
+    interface_text(x0 + kBoxPad, line_y, l, inner);
     line_y += kBoxLinePitch;
   }
 }
