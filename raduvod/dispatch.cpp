@@ -180,9 +180,9 @@ constexpr Function kUserFunctions[] = {
      }},
 };
 
-// The second families implement no function yet.
-constexpr std::array<Function, 0> kSecondFunctions{};
-constexpr std::array<Function, 0> kSecondExtendedFunctions{};
+// The ilvo families implement no function yet.
+constexpr std::array<Function, 0> kIlvoFunctions{};
+constexpr std::array<Function, 0> kIlvoExtendedFunctions{};
 
 constexpr bool ascending(std::span<const Function> table) {
   for (std::size_t i = 1; i < table.size(); ++i) {
@@ -196,10 +196,10 @@ std::span<const Function> table_of(Family family) {
   switch (family) {
     case Family::kUser:
       return kUserFunctions;
-    case Family::kSecond:
-      return kSecondFunctions;
-    case Family::kSecondExtended:
-      return kSecondExtendedFunctions;
+    case Family::kIlvo:
+      return kIlvoFunctions;
+    case Family::kIlvoExtended:
+      return kIlvoExtendedFunctions;
   }
   return {};
 }

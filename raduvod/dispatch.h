@@ -12,7 +12,7 @@ namespace raduvod {
 
 class Device;
 
-enum class Family { kUser, kSecond, kSecondExtended };
+enum class Family { kUser, kIlvo, kIlvoExtended };  // the user family and the two ilvo families
 
 // Runs the function of word 0 on the device and answers the int32 that it left in word 0. Without a
 // device (before start-up or after shutdown) every number answers NotImplemented.

@@ -77,10 +77,10 @@ RADUVOD_EXPORT int32_t DLL_UserCallBaseFunction(ParamBlock* block) {
   return raduvod::dispatch(the_device().get(), raduvod::Family::kUser, block);
 }
 RADUVOD_EXPORT int32_t DLL_IlvoCallBaseFunction(ParamBlock* block) {
-  return raduvod::dispatch(the_device().get(), raduvod::Family::kSecond, block);
+  return raduvod::dispatch(the_device().get(), raduvod::Family::kIlvo, block);
 }
 RADUVOD_EXPORT int32_t DLL_IlvoExtendCallBaseFunction(ParamBlock* block) {
-  return raduvod::dispatch(the_device().get(), raduvod::Family::kSecondExtended, block);
+  return raduvod::dispatch(the_device().get(), raduvod::Family::kIlvoExtended, block);
 }
 
 }  // extern "C"

@@ -115,7 +115,7 @@ SysWord user(int32_t number, std::initializer_list<SysWord> args) {
   return b.w[0];
 }
 
-SysWord second(int32_t number, std::initializer_list<SysWord> args) {
+SysWord ilvo(int32_t number, std::initializer_list<SysWord> args) {
   ParamBlock b = block(number, args);
   int32_t entry = DLL_IlvoCallBaseFunction(&b);
   EXPECT_EQ(entry, low32(b.w[0])) << "function " << number;

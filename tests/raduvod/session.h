@@ -36,7 +36,8 @@ int32_t finish();
 ParamBlock block(int32_t number, std::initializer_list<SysWord> args);
 // Calls the user family; checks that the entry's value equals word 0, and answers word 0 whole.
 SysWord user(int32_t number, std::initializer_list<SysWord> args = {});
-SysWord second(int32_t number, std::initializer_list<SysWord> args = {});
+// The same for the ilvo family.
+SysWord ilvo(int32_t number, std::initializer_list<SysWord> args = {});
 using ::low32;
 inline SysWord addr(const void* p) { return word(p); }
 
