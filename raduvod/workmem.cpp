@@ -17,7 +17,7 @@ void* WorkMemory::allocate(std::int64_t bytes) {
   std::unique_ptr<Unit[]> storage(new (std::nothrow) Unit[units]);
   if (!storage) return nullptr;
   void* address = storage.get();
-  blocks_.emplace(address, Block{std::move(storage), charged});
+  blocks_.emplace(address, Block{std::move(storage), charged, bytes, nullptr});
   bytes_out_ += charged;
   return address;
 }
@@ -28,6 +28,23 @@ bool WorkMemory::release(void* block) {
   bytes_out_ -= it->second.charged;
   blocks_.erase(it);
   return true;
+}
+
+std::int64_t WorkMemory::size_of(const void* block) const {
+  auto it = blocks_.find(block);
+  return it == blocks_.end() ? -1 : it->second.asked;
+}
+
+bool WorkMemory::attach(const void* block, std::unique_ptr<Attachment> attachment) {
+  auto it = blocks_.find(block);
+  if (it == blocks_.end()) return false;
+  it->second.attachment = std::move(attachment);
+  return true;
+}
+
+WorkMemory::Attachment* WorkMemory::attachment(const void* block) const {
+  auto it = blocks_.find(block);
+  return it == blocks_.end() ? nullptr : it->second.attachment.get();
 }
 
 }  // namespace raduvod

@@ -13,6 +13,12 @@ namespace raduvod {
 
 class WorkMemory {
  public:
+  // What the device keeps beside a block for as long as the block is out (a saved display area keeps
+  // there what does not fit into its block). It goes when the block is given back.
+  struct Attachment {
+    virtual ~Attachment() = default;
+  };
+
   explicit WorkMemory(std::uint64_t capacity) : capacity_(capacity) {}
 
   // A block of at least `bytes` bytes, aligned for any type; null when the request is refused: a negative
@@ -20,6 +26,15 @@ class WorkMemory {
   void* allocate(std::int64_t bytes);
   // Gives a block back; false (and nothing changes) for an address that is not a block handed out.
   bool release(void* block);
+
+  // The number of bytes asked for when the block at this address was handed out; -1 when the address is
+  // not a block that is out.
+  std::int64_t size_of(const void* block) const;
+  // Ties an attachment to a block that is out, in place of any earlier one; false (and the attachment is
+  // dropped) for an address that is not a block.
+  bool attach(const void* block, std::unique_ptr<Attachment> attachment);
+  // The block's attachment; null when it has none or is not a block.
+  Attachment* attachment(const void* block) const;
 
   // Makes request number n (1 is the first allocate call of the pool's life) answer null.
   void refuse_request(std::uint64_t n) { refused_.insert(n); }
@@ -37,12 +52,14 @@ class WorkMemory {
   struct Block {
     std::unique_ptr<Unit[]> storage;
     std::uint64_t charged;
+    std::int64_t asked;
+    std::unique_ptr<Attachment> attachment;
   };
   std::uint64_t capacity_;
   std::uint64_t bytes_out_ = 0;
   std::uint64_t requests_ = 0;
   std::set<std::uint64_t> refused_;
-  std::map<void*, Block> blocks_;
+  std::map<const void*, Block> blocks_;
 };
 
 }  // namespace raduvod

@@ -1,0 +1,61 @@
+// The image memories: sixteen gray and sixteen binary memories of 512 x 480 one-byte pixels, of which
+// the first few of each kind exist (a device setting). The store owns their pixels, which stay where
+// they are for the whole session, since the program reaches them through the addresses it is given. It
+// also keeps which gray and which binary memory later functions work on; the gray one is the memory the
+// display shows under its planes.
+//
+// Anything in the device that reads or writes a memory's pixels (text into a memory, a picture loaded
+// at start) does it through gray() and binary(): a pointer to width x height bytes, row after row.
+#ifndef RADUVOD_CORE_IMAGE_MEMORY_H
+#define RADUVOD_CORE_IMAGE_MEMORY_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace raduvod {
+
+class ImageMemories {
+ public:
+  static constexpr int kCount = 16;  // of each kind; memories are numbered 0..15
+  static constexpr int kWidth = 512;
+  static constexpr int kHeight = 480;
+  static constexpr std::size_t kPixels = static_cast<std::size_t>(kWidth) * kHeight;
+
+  // Gray memories 0..gray_count-1 and binary memories 0..binary_count-1 exist (each count is taken
+  // into 0..16), every pixel 0. Gray memory 0 and binary memory 0 are selected.
+  ImageMemories(int gray_count, int binary_count);
+
+  int gray_count() const { return gray_count_; }
+  int binary_count() const { return binary_count_; }
+
+  // The pixels of memory n (kWidth bytes a row, kHeight rows); null when memory n does not exist.
+  std::uint8_t* gray(std::int32_t n);
+  const std::uint8_t* gray(std::int32_t n) const;
+  std::uint8_t* binary(std::int32_t n);
+  const std::uint8_t* binary(std::int32_t n) const;
+
+  // The memory later functions work on. Selecting a memory that does not exist answers false and keeps
+  // the selection as it was.
+  bool select_gray(std::int32_t n);
+  bool select_binary(std::int32_t n);
+  std::int32_t selected_gray() const { return selected_gray_; }
+  std::int32_t selected_binary() const { return selected_binary_; }
+
+  // What the display shows under its planes: the selected gray memory, null when it does not exist
+  // (the display then shows black there).
+  const std::uint8_t* shown() const { return gray(selected_gray_); }
+
+ private:
+  int gray_count_;
+  int binary_count_;
+  // One allocation for all memories of a kind, kPixels bytes each, never moved.
+  std::unique_ptr<std::uint8_t[]> gray_;
+  std::unique_ptr<std::uint8_t[]> binary_;
+  std::int32_t selected_gray_ = 0;
+  std::int32_t selected_binary_ = 0;
+};
+
+}  // namespace raduvod
+
+#endif
