@@ -1,12 +1,7 @@
-// Draws the picture of examples/photo.txt and writes it as an 8-bit gray PNG.
-// Usage: photo_fixture OUT.png
+// Draws the picture of examples/photo.txt.
 #include "examples/photo_fixture.h"
 
-#include <png.h>
-
 #include <cmath>
-#include <csetjmp>
-#include <cstdio>
 
 namespace photo_fixture {
 
@@ -22,8 +17,8 @@ std::vector<std::uint8_t> draw() {
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       // The ground: a slow weave with a finer ripple across it.
-      const double ground = kGroundLevel + 16 * std::sin(x / 23.0) * std::cos(y / 31.0) +
-                            8 * std::sin((x + 2.0 * y) / 9.0);
+      const double ground =
+          kGroundLevel + 16 * std::sin(x / 23.0) * std::cos(y / 31.0) + 8 * std::sin((x + 2.0 * y) / 9.0);
       // The object: lit from the upper left.
       const double dx = x - kCentreX, dy = y - kCentreY;
       const double u = dx * c + dy * s, v = -dx * s + dy * c;  // along and across the major axis
@@ -34,53 +29,12 @@ std::vector<std::uint8_t> draw() {
       const double inside = 0.5 - 0.5 * std::tanh(distance / 1.5);
       const double level = ground + (object - ground) * inside + grain();
       out[static_cast<std::size_t>(y) * kWidth + x] =
-          static_cast<std::uint8_t>(std::lround(level < 0 ? 0 : level > 255 ? 255 : level));
+          static_cast<std::uint8_t>(std::lround(level < 0     ? 0
+                                                : level > 255 ? 255
+                                                              : level));
     }
   }
   return out;
 }
 
 }  // namespace photo_fixture
-
-namespace {
-
-// The jump point of libpng's errors, in a frame that holds nothing with a destructor.
-bool write_png(std::FILE* file, png_bytep* rows) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, photo_fixture::kWidth, photo_fixture::kHeight, 8, PNG_COLOR_TYPE_GRAY,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_rows(png, info, rows);
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUT.png\n", argv[0]);
-    return 2;
-  }
-  std::vector<std::uint8_t> pixels = photo_fixture::draw();
-  std::vector<png_bytep> rows;
-  for (int y = 0; y < photo_fixture::kHeight; ++y)
-    rows.push_back(pixels.data() + static_cast<std::size_t>(y) * photo_fixture::kWidth);
-  std::FILE* file = std::fopen(argv[1], "wb");
-  if (file == nullptr) {
-    std::perror(argv[1]);
-    return 1;
-  }
-  const bool written = write_png(file, rows.data());
-  if (std::fclose(file) != 0 || !written) {
-    std::fprintf(stderr, "%s: cannot write the picture\n", argv[1]);
-    return 1;
-  }
-  return 0;
-}
