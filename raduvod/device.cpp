@@ -3,11 +3,13 @@
 #include "raduvod/device.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "raduvod/frontends/frontends.h"
 #include "raduvod/host.h"
 #include "raduvod/png_capture.h"
+#include "raduvod/png_image.h"
 
 namespace raduvod {
 namespace {
@@ -38,7 +40,10 @@ Device::Device(const Settings& settings, std::unique_ptr<Font> font)
       font_(std::move(font)),
       display_(font_.get()),
       work_memory_(settings.work_memory),
-      frame_(std::make_unique<Frame>()) {
+      frame_(std::make_unique<Frame>()),
+      memories_(settings.gray_memories, settings.binary_memories) {
+  static_assert(ImageMemories::kWidth == kDisplayWidth && ImageMemories::kHeight == kDisplayHeight,
+                "the display shows a gray memory pixel for pixel");
   for (std::uint64_t n : settings.refused_requests) work_memory_.refuse_request(n);
 }
 
@@ -59,6 +64,7 @@ std::unique_ptr<Device> Device::start_with(const Settings& settings, std::unique
   Device* self = device.get();
   if (!settings.transcript.empty() && !device->transcript_.open(settings.transcript, error)) return nullptr;
   if (!settings.record.empty() && !device->recorder_.open(settings.record, error)) return nullptr;
+  if (!settings.image.empty() && !device->load_image(error)) return nullptr;
   FrontendContext context;
   context.compose = [self]() -> const Frame& { return self->compose(); };
   context.capture = [self](const std::string& path, std::string* why) {
@@ -109,8 +115,30 @@ void Device::input_ended(const std::string& why) {
   host_exit(2);
 }
 
+bool Device::load_image(std::string* error) {
+  const std::string& path = settings_.image;
+  std::string reason;
+  auto bytes = host_read_file(path, &reason);
+  if (!bytes) {
+    *error = "RADUVOD_IMAGE: cannot read the picture " + path + ": " + reason;
+    return false;
+  }
+  auto picture = decode_png_picture(*bytes, ImageMemories::kWidth, ImageMemories::kHeight, &reason);
+  if (!picture) {
+    *error = "RADUVOD_IMAGE: the picture " + path + " " + reason;
+    return false;
+  }
+  put_picture(*picture, memories_.gray(0), ImageMemories::kWidth, ImageMemories::kHeight);
+  // The factor takes a length measured on the display back to the picture's own pixels.
+  const std::string line = "image " + path + " " + std::to_string(picture->source_width) + "x" +
+                           std::to_string(picture->source_height) + " scale " + scale_text(picture->scale);
+  std::fprintf(stderr, "raduvod: %s\n", line.c_str());
+  transcript_.write_line(line);
+  return true;
+}
+
 const Frame& Device::compose() {
-  display_.compose(*frame_);
+  display_.compose(*frame_, memories_.shown());
   return *frame_;
 }
 
@@ -121,8 +149,15 @@ bool Device::write_capture(const std::string& path, std::string* error) {
 }
 
 void Device::present_if_changed() {
-  if (!frontend_->shows_frames() || display_.generation() == presented_generation_) return;
+  if (!frontend_->shows_frames()) return;
+  const std::uint8_t* ground = memories_.shown();
+  const bool ground_changed =
+      ground != presented_ground_at_ ||
+      (ground != nullptr && std::memcmp(ground, presented_ground_.data(), ImageMemories::kPixels) != 0);
+  if (display_.generation() == presented_generation_ && !ground_changed) return;
   presented_generation_ = display_.generation();
+  presented_ground_at_ = ground;
+  if (ground != nullptr) presented_ground_.assign(ground, ground + ImageMemories::kPixels);
   frontend_->present(compose());
 }
 

@@ -9,9 +9,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "raduvod/core/display.h"
 #include "raduvod/core/font.h"
+#include "raduvod/core/image_memory.h"
 #include "raduvod/frontends/frontend.h"
 #include "raduvod/recorder.h"
 #include "raduvod/settings.h"
@@ -50,6 +52,10 @@ class Device {
   WorkArea& work_area() { return work_area_; }
   WorkMemory& work_memory() { return work_memory_; }
   Frontend& frontend() { return *frontend_; }
+  ImageMemories& memories() { return memories_; }
+  // The input channel that function 216 selected and 212 works on.
+  std::int32_t input_channel() const { return input_channel_; }
+  void set_input_channel(std::int32_t channel) { input_channel_ = channel; }
 
   // Drawing and widgets that also go to the transcript.
   std::int32_t text(std::int32_t column, std::int32_t row, const char* sjis);
@@ -72,6 +78,8 @@ class Device {
   void flush_console();
   void write_console_line();
   void present_if_changed();
+  // Loads the picture of RADUVOD_IMAGE into gray memory 0 and says so; false with a reason in *error.
+  bool load_image(std::string* error);
   [[noreturn]] void input_ended(const std::string& why);
 
   Settings settings_;
@@ -81,7 +89,13 @@ class Device {
   WorkMemory work_memory_;
   std::unique_ptr<Frontend> frontend_;
   std::unique_ptr<Frame> frame_;
+  ImageMemories memories_;
+  std::int32_t input_channel_ = 0;
   std::uint64_t presented_generation_ = ~std::uint64_t{0};
+  // The gray picture under the planes as last presented: the program may change a memory through its
+  // address at any time, so a new frame is due when this differs.
+  std::vector<std::uint8_t> presented_ground_;
+  const std::uint8_t* presented_ground_at_ = nullptr;
   Transcript transcript_;
   std::string console_line_;
   InputRecorder recorder_;

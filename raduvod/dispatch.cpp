@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 
+#include "raduvod/area_store.h"
 #include "raduvod/device.h"
 
 namespace raduvod {
@@ -31,12 +32,50 @@ struct Function {
 
 constexpr std::int32_t kImagePlanes = 0x1F;  // planes 0..4
 
+// The input channels the device has, as the settings record numbers them.
+bool is_channel(std::int32_t c) { return (c >= 0 && c <= 7) || c == 10 || c == 11; }
+
+// The system record of second-family function 399: 31 little-endian int32 words, 124 bytes.
+//   0 system version            1, 2 display width and height     3 display planes (8)
+//   4, 5 image memory width and height                             6 bytes a memory pixel (1)
+//   7, 8 the most gray and binary memories (16 each)               9..17 0
+//  18 gray memories that exist  19 binary memories that exist     20 work memory in KiB (at most 2^31 - 1)
+//  21..30 0
+SysWord fill_system_record(Device& d, const ParamBlock& b) {
+  auto* record = address<std::uint8_t>(b, 1);
+  if (record == nullptr) return word(-1);
+  std::int32_t words[31] = {};
+  words[0] = kSystemVersion;
+  words[1] = kDisplayWidth;
+  words[2] = kDisplayHeight;
+  words[3] = 8;
+  words[4] = ImageMemories::kWidth;
+  words[5] = ImageMemories::kHeight;
+  words[6] = 1;
+  words[7] = ImageMemories::kCount;
+  words[8] = ImageMemories::kCount;
+  words[18] = d.memories().gray_count();
+  words[19] = d.memories().binary_count();
+  words[20] = static_cast<std::int32_t>(std::min<std::uint64_t>(d.work_memory().capacity() >> 10, INT32_MAX));
+  for (std::size_t k = 0; k < 31; ++k) {
+    const auto u = static_cast<std::uint32_t>(words[k]);
+    for (int i = 0; i < 4; ++i) record[4 * k + i] = static_cast<std::uint8_t>(u >> (8 * i));
+  }
+  return word(0);
+}
+
 // User family. Words named are the only ones read.
 constexpr Function kUserFunctions[] = {
     // 1: language, 0 English, 1 Japanese
     {1, [](Device& d, const ParamBlock&) { return word(d.japanese() ? 1 : 0); }},
     // 2: address of the settings record
     {2, [](Device& d, const ParamBlock&) { return word(d.work_area().data()); }},
+    // 153: redraws the display; a non-zero w1 also shows the cursor where it is
+    {153,
+     [](Device& d, const ParamBlock& b) {
+       if (arg(b, 1) != 0) d.display().cursor_on(d.display().cursor_x(), d.display().cursor_y());
+       return word(0);
+     }},
     // 157: system version
     {157, [](Device&, const ParamBlock&) { return word(kSystemVersion); }},
     // 200: plane enable (w1 mask): which planes are shown
@@ -51,6 +90,31 @@ constexpr Function kUserFunctions[] = {
        d.display().set_plane_select(arg(b, 1));
        return word(0);
      }},
+    // 212: input level of the channel 216 selected (w1, 0..255) into its slot of the settings record;
+    // -1 for a level outside that range
+    {212,
+     [](Device& d, const ParamBlock& b) {
+       const std::int32_t level = arg(b, 1);
+       if (level < 0 || level > 255) return word(-1);
+       d.work_area().store(WorkArea::channel_offset(d.input_channel()) + 4, level);
+       return word(0);
+     }},
+    // 216: selects input channel w1 (0..7, 10, 11) for 212; -1 for any other number, the selection kept
+    {216,
+     [](Device& d, const ParamBlock& b) {
+       const std::int32_t channel = arg(b, 1);
+       if (!is_channel(channel)) return word(-1);
+       d.set_input_channel(channel);
+       return word(0);
+     }},
+    // 302: address of the pixels of gray memory w1, 0 when it does not exist
+    {302, [](Device& d, const ParamBlock& b) { return word(d.memories().gray(arg(b, 1))); }},
+    // 303: address of the pixels of binary memory w1, 0 when it does not exist
+    {303, [](Device& d, const ParamBlock& b) { return word(d.memories().binary(arg(b, 1))); }},
+    // 315: gray memory w1 is the one later functions use and the display shows; -1 when it does not exist
+    {315, [](Device& d, const ParamBlock& b) { return word(d.memories().select_gray(arg(b, 1)) ? 0 : -1); }},
+    // 316: binary memory w1 is the one later functions use; -1 when it does not exist
+    {316, [](Device& d, const ParamBlock& b) { return word(d.memories().select_binary(arg(b, 1)) ? 0 : -1); }},
     // 317: image memory width
     {317, [](Device&, const ParamBlock&) { return word(kMemoryWidth); }},
     // 318: image memory height
@@ -91,6 +155,18 @@ constexpr Function kUserFunctions[] = {
      [](Device& d, const ParamBlock& b) {
        d.display().fill(arg(b, 1), arg(b, 2), arg(b, 3), arg(b, 4), arg(b, 5), arg(b, 6));
        return word(0);
+     }},
+    // 361: saves the rectangle (w1 x0, w2 y0, w3 x1, w4 y1) in the planes of w5 into the work-memory block
+    // at w6, of (width / 8 + 1) x height + 20 bytes; -1 for a block that is not work memory
+    {361,
+     [](Device& d, const ParamBlock& b) {
+       return word(save_area(d.display(), d.work_memory(), arg(b, 1), arg(b, 2), arg(b, 3), arg(b, 4), arg(b, 5),
+                             address<void>(b, 6)));
+     }},
+    // 365: puts back the area saved into the block at w1; -1 for a block that holds none
+    {365,
+     [](Device& d, const ParamBlock& b) {
+       return word(restore_area(d.display(), d.work_memory(), address<const void>(b, 1)));
      }},
     // 403: text (w1 column, w2 row, w3 Shift-JIS text)
     {403, [](Device& d,
@@ -180,8 +256,12 @@ constexpr Function kUserFunctions[] = {
      }},
 };
 
-// The ilvo families implement no function yet.
-constexpr std::array<Function, 0> kIlvoFunctions{};
+// Ilvo family.
+constexpr Function kIlvoFunctions[] = {
+    // 399: fills the 124-byte system record at w1 (see fill_system_record); -1 for a null address
+    {399, fill_system_record},
+};
+// The extended ilvo family implements no function yet.
 constexpr std::array<Function, 0> kIlvoExtendedFunctions{};
 
 constexpr bool ascending(std::span<const Function> table) {
@@ -191,6 +271,7 @@ constexpr bool ascending(std::span<const Function> table) {
   return true;
 }
 static_assert(ascending(kUserFunctions), "keep the table in ascending order of numbers");
+static_assert(ascending(kIlvoFunctions), "keep the table in ascending order of numbers");
 
 std::span<const Function> table_of(Family family) {
   switch (family) {

@@ -92,7 +92,7 @@ std::optional<Settings> read_settings(const Getenv& getenv, std::span<const std:
   }
   if (!file_setting("RADUVOD_INPUT", &s.input) || !file_setting("RADUVOD_CAPTURE", &s.capture) ||
       !file_setting("RADUVOD_RECORD", &s.record) || !file_setting("RADUVOD_TRANSCRIPT", &s.transcript) ||
-      !file_setting("RADUVOD_FONT", &s.font)) {
+      !file_setting("RADUVOD_FONT", &s.font) || !file_setting("RADUVOD_IMAGE", &s.image)) {
     return std::nullopt;
   }
   if (s.video == "headless" && s.input.empty()) {
@@ -155,6 +155,23 @@ std::optional<Settings> read_settings(const Getenv& getenv, std::span<const std:
       if (comma == std::string::npos) break;
       start = comma + 1;
     }
+  }
+  if (auto v = getenv("RADUVOD_MEMORIES")) {
+    // The counts of gray and binary memories that exist, numbered from 0.
+    const std::size_t comma = v->find(',');
+    std::uint64_t gray = 0, binary = 0;
+    if (comma == std::string::npos || !parse_unsigned(v->substr(0, comma), &gray) ||
+        !parse_unsigned(v->substr(comma + 1), &binary) || gray > 16 || binary > 16) {
+      *error = bad("RADUVOD_MEMORIES", *v, "the counts of gray and binary memories, each 0 to 16, as G,B");
+      return std::nullopt;
+    }
+    s.gray_memories = static_cast<int>(gray);
+    s.binary_memories = static_cast<int>(binary);
+  }
+  if (!s.image.empty() && s.gray_memories == 0) {
+    *error = "RADUVOD_IMAGE=\"" + s.image + "\" needs gray memory 0, and RADUVOD_MEMORIES=\"0," +
+             std::to_string(s.binary_memories) + "\" has no gray memory";
+    return std::nullopt;
   }
   return s;
 }

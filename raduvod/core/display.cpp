@@ -123,10 +123,16 @@ std::array<uint32_t, 256> Display::palette() const {
   return lut;
 }
 
-void Display::compose(Frame& out) const {
+void Display::compose(Frame& out, const uint8_t* ground) const {
   const std::array<uint32_t, 256> lut = palette();
   const uint8_t* src = planes_.data();
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = lut[src[i]];
+  if (ground == nullptr) {
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = lut[src[i]];
+  } else {
+    const uint8_t enabled = static_cast<uint8_t>(plane_enable_);
+    for (std::size_t i = 0; i < out.size(); ++i)
+      out[i] = (src[i] & enabled) != 0 ? lut[src[i]] : uint32_t{ground[i]} * 0x010101u;
+  }
   if (!cursor_shown_) return;
   const Rect sprite = clip_rect(cursor_x_, cursor_y_, static_cast<int64_t>(cursor_x_) + kCursorW - 1,
                                 static_cast<int64_t>(cursor_y_) + kCursorH - 1);

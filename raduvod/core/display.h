@@ -131,8 +131,10 @@ class Display {
   int32_t cursor_y() const { return cursor_y_; }
 
   // ---- composition ----
-  // The visible planes through the palette, the cursor on top: the picture the user sees.
-  void compose(Frame& out) const;
+  // The visible planes through the palette over a gray picture, the cursor on top: the picture the user
+  // sees. The ground (kDisplayWidth x kDisplayHeight levels, row by row; null for black) shows as 256
+  // gray levels wherever no enabled plane is set.
+  void compose(Frame& out, const uint8_t* ground = nullptr) const;
   // Changes whenever the composed picture may have changed, so a front end presents only new frames.
   uint64_t generation() const { return generation_; }
   // What each pixel byte shows under the current plane enable mask.

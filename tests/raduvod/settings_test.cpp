@@ -124,6 +124,14 @@ TEST(Settings, BadValuesNameTheVariableAndTheValue) {
       {"RADUVOD_CAPTURE", ""},
       {"RADUVOD_TRANSCRIPT", ""},
       {"RADUVOD_FONT", ""},
+      {"RADUVOD_MEMORIES", "4"},
+      {"RADUVOD_MEMORIES", "17,0"},
+      {"RADUVOD_MEMORIES", "0,17"},
+      {"RADUVOD_MEMORIES", "-1,4"},
+      {"RADUVOD_MEMORIES", "4,4,4"},
+      {"RADUVOD_MEMORIES", " 4,4"},
+      {"RADUVOD_MEMORIES", ","},
+      {"RADUVOD_IMAGE", ""},
   };
   for (const Case& c : cases) {
     Env env{{{c.name, c.value}}};
@@ -131,6 +139,35 @@ TEST(Settings, BadValuesNameTheVariableAndTheValue) {
     EXPECT_FALSE(read_settings(env.getenv(), &error)) << c.name << "=" << c.value;
     EXPECT_NE(error.find(std::string(c.name) + "=\"" + c.value + "\""), std::string::npos) << error;
   }
+}
+
+TEST(Settings, ImageMemoriesFromNoneToAll) {
+  struct Case {
+    const char* value;  // null: not set
+    int gray, binary;
+  } cases[] = {{nullptr, 4, 4}, {"0,0", 0, 0},   {"16,16", 16, 16},
+               {"1,0", 1, 0},   {"0,16", 0, 16}, {"07,3", 7, 3}};
+  for (const Case& c : cases) {
+    Env env;
+    if (c.value) env.vars["RADUVOD_MEMORIES"] = c.value;
+    std::string error;
+    auto s = read_settings(env.getenv(), &error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->gray_memories, c.gray) << (c.value ? c.value : "unset");
+    EXPECT_EQ(s->binary_memories, c.binary) << (c.value ? c.value : "unset");
+  }
+}
+
+TEST(Settings, APictureNeedsGrayMemoryZero) {
+  Env env{{{"RADUVOD_IMAGE", "photo.png"}, {"RADUVOD_MEMORIES", "0,4"}}};
+  std::string error;
+  EXPECT_FALSE(read_settings(env.getenv(), &error));
+  EXPECT_NE(error.find("RADUVOD_IMAGE=\"photo.png\""), std::string::npos) << error;
+  EXPECT_NE(error.find("RADUVOD_MEMORIES=\"0,4\""), std::string::npos) << error;
+  env.vars["RADUVOD_MEMORIES"] = "1,0";
+  auto s = read_settings(env.getenv(), &error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->image, "photo.png");
 }
 
 TEST(Settings, HeadlessNeedsAScript) {

@@ -134,6 +134,17 @@ int main(int argc, char** argv) {
   std::memset(reinterpret_cast<void*>(block), 1, 1000);
   u(321, block);
   u(321, block);
+  // Image memories, a saved area, the channel, the redraw.
+  auto* pixels = reinterpret_cast<unsigned char*>(u(302, 0));
+  if (pixels == nullptr || u(303, 3) == 0 || u(302, 4) != 0) ++failures;
+  pixels[511 + 479 * 512] = 200;
+  u(315, 1), u(316, 2), u(315, 0);
+  SysWord area = u(320, (16 / 8 + 1) * 10 + 20);
+  u(361, 0, 0, 15, 9, 224, area);
+  u(359, 0, 0, 15, 9, 224, 0);
+  u(365, area);
+  u(321, area);
+  u(153, 1), u(216, 3), u(212, 100);
   u(1071, 70, 200, p("CANCEL err!"), p("Five dots are needed."));
   u(1015);
   u(1074, p(&x), p(&y));
@@ -143,6 +154,11 @@ int main(int argc, char** argv) {
   auto* b = static_cast<ParamBlock*>(std::malloc(sizeof(ParamBlock)));
   b->w[0] = 201;
   DLL_IlvoCallBaseFunction(b);
+  unsigned char system_record[124];
+  b->w[0] = 399;
+  b->w[1] = p(system_record);
+  DLL_IlvoCallBaseFunction(b);
+  if (system_record[72] != 4) ++failures;  // word 18: four gray memories
   b->w[0] = 1;
   DLL_IlvoExtendCallBaseFunction(b);
   std::free(b);
