@@ -50,7 +50,7 @@ class Guarded {
 
 // The arguments that a format asks for, in order, found by the formatter's own grammar: the flags -, #,
 // + and 0 (each once, in that order), width digits or *, a point with precision digits or *, l or h,
-// then the conversion. A format that ends inside a specification takes the arguments named up to there.
+// then the conversion. A format that ends inside a conversion takes the arguments named up to there.
 enum class Kind { kInt, kDouble, kText };
 
 std::vector<Kind> ArgumentsOf(const std::string& format) {

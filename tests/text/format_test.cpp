@@ -244,7 +244,7 @@ TEST(Format, MendedCases) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::vector<Case> cases = {
-      // The format ends inside a specification: the scan stops at its NUL.
+      // The format ends inside a conversion: the scan stops at its NUL.
       {"ab%", {}, "ab"},
       {"ab%-#+0", {}, "ab"},
       {"ab%12", {}, "ab"},
