@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "fit/fit.h"
 #include "syslib/syslib.h"
 #include "text/text.h"
@@ -90,30 +91,11 @@ void BM_Fcalelps100Dots(benchmark::State& state) {
 }
 BENCHMARK(BM_Fcalelps100Dots);
 
-// Keeps every run's time per iteration so that the pairs can be compared at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        ns_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio(const char* ours, const char* peer) const {
-    auto a = ns_.find(ours), b = ns_.find(peer);
-    if (a == ns_.end() || b == ns_.end() || b->second <= 0) return;
-    std::printf("ratio %s / %s = %.2f\n", ours, peer, a->second / b->second);
-  }
-
- private:
-  std::map<std::string, double> ns_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("BM_LibSnprintfResultLine", "BM_HostSnprintfResultLine");
   benchmark::Shutdown();
