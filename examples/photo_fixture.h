@@ -24,7 +24,7 @@ inline constexpr int kObjectLevel = 196;
 inline constexpr int kGroundLevel = 72;
 inline constexpr int kGrain = 9;
 
-// The picture, kWidth x kHeight levels row by row; the same on every machine.
+// The picture, kWidth x kHeight levels row by row: the same bytes on every machine.
 std::vector<std::uint8_t> draw();
 
 }  // namespace photo_fixture
