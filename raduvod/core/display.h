@@ -17,6 +17,8 @@
 
 namespace raduvod {
 
+class PromptDialog;
+
 inline constexpr int kDisplayWidth = 512;
 inline constexpr int kDisplayHeight = 480;
 inline constexpr uint8_t kDrawPlanes = 0xC0;           // planes 6 and 7
@@ -120,6 +122,9 @@ class Display {
   void msgbox(int32_t x, int32_t y, const char* title, std::span<const std::string_view> lines);
   SavedArea save(Rect r) const;
   void restore(const SavedArea& area);
+  // The prompt dialog as it stands (box, prompt, field, answer, caret), when it lies wholly on the
+  // display; it hides the drawing planes under it: save() its box first.
+  void prompt_dialog(const PromptDialog& dialog);
 
   // ---- the cursor: a sprite laid over the planes at composition, never written into them ----
   void cursor_init();

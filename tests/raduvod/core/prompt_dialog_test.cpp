@@ -172,3 +172,56 @@ TEST(DialogTable, TheOpenDialogIsFound) {
 
 }  // namespace
 }  // namespace raduvod
+
+namespace raduvod {
+namespace {
+
+// ---- drawing ----
+
+bool interface_at(const Display& s, int x, int y) { return (s.pixel(x, y) & kInterfacePlane) != 0; }
+
+TEST(PromptDialogDrawing, BoxFieldAndCaretInTheInterfacePlaneAndPutBack) {
+  Display s;  // no font: characters are replacement boxes
+  s.fill(0, 0, kDisplayWidth - 1, kDisplayHeight - 1, kDrawPlanes, -1);
+  PromptDialog d;
+  d.set_prompt("Name?");
+  d.set_layout(9, 9, 0, 0);
+  d.place(10, 20, 5, 5);
+  d.type("a");
+  d.type("b");
+  const SavedArea under = s.save(d.box());
+  s.prompt_dialog(d);
+  // The box covers (10, 20)-(357, 84) and hides the drawing there; nothing outside changes.
+  EXPECT_TRUE(interface_at(s, 10, 20));
+  EXPECT_TRUE(interface_at(s, 357, 84));
+  EXPECT_EQ(s.pixel(9, 20), kDrawPlanes);
+  EXPECT_EQ(s.pixel(358, 84), kDrawPlanes);
+  EXPECT_EQ(s.pixel(10, 85), kDrawPlanes);
+  EXPECT_EQ(s.pixel(11, 21) & kDrawPlanes, 0);
+  EXPECT_FALSE(interface_at(s, 12, 40));  // the frame
+  // The field's outline, its light face, and the caret bar after two cells of answer.
+  EXPECT_FALSE(interface_at(s, 19, 60));
+  EXPECT_FALSE(interface_at(s, 348, 60));
+  EXPECT_TRUE(interface_at(s, 21, 52));
+  EXPECT_FALSE(interface_at(s, 40, 55));
+  EXPECT_FALSE(interface_at(s, 41, 70));
+  EXPECT_TRUE(interface_at(s, 42, 60));
+  s.restore(under);
+  for (int y = 0; y < kDisplayHeight; y += 7)
+    for (int x = 0; x < kDisplayWidth; x += 5) ASSERT_EQ(s.pixel(x, y), kDrawPlanes) << x << " " << y;
+}
+
+TEST(PromptDialogDrawing, ABoxThatDoesNotFitIsNotDrawn) {
+  Display s;
+  PromptDialog d;
+  d.set_layout(9, 9, 0, 0);
+  d.place(400, 400, 5, 5);
+  const uint64_t before = s.generation();
+  s.prompt_dialog(d);
+  EXPECT_EQ(s.generation(), before);
+  for (int y = 0; y < kDisplayHeight; ++y)
+    for (int x = 0; x < kDisplayWidth; ++x) ASSERT_EQ(s.pixel(x, y), 0);
+}
+
+}  // namespace
+}  // namespace raduvod
