@@ -53,6 +53,9 @@ class Frontend {
   // The next typed input for a dialog; nullopt when none is waiting after timeout_ms. A front end that
   // brings in no typed input keeps this one.
   virtual std::optional<KeyInput> poll_keys(int /*timeout_ms*/) { return std::nullopt; }
+  // A dialog opens: typed input that came before it is not meant for it. A script keeps its order and
+  // drops nothing.
+  virtual void discard_keys() {}
   // Shows a frame; called when the picture may have changed.
   virtual void present(const Frame& frame) = 0;
   // False for a front end that shows no frames, so that the device does not compose them for nothing.

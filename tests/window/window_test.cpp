@@ -113,6 +113,21 @@ TEST_F(WindowTest, TypedTextAndNamedKeysReachTheDialogInput) {
   EXPECT_EQ(second->key, "Enter");
 }
 
+TEST_F(WindowTest, InputTypedBeforeADialogOpensIsNotGivenToIt) {
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "stale", sizeof text.text.text);
+  SDL_PushEvent(&text);
+  window_->poll_mouse(0);  // the program polls the mouse while no dialog is open
+  window_->discard_keys();
+  EXPECT_FALSE(window_->poll_keys(0));
+  SDL_strlcpy(text.text.text, "fresh", sizeof text.text.text);
+  SDL_PushEvent(&text);
+  auto typed = window_->poll_keys(0);
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(typed->text, "fresh");
+}
+
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgram) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;

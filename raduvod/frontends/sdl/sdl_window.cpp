@@ -14,7 +14,10 @@
 namespace raduvod {
 namespace {
 
-constexpr double kTicksPerMs = 1.2288;  // 1000 ticks are 813 ms
+// One tick is 0.8138 ms.
+constexpr Uint64 kMsPerTenThousandTicks = 8138;
+// Typed input is kept only for a dialog; beyond this many waiting inputs the oldest are dropped.
+constexpr std::size_t kKeysKept = 256;
 
 // The key names of the script's `key` lines.
 const char* key_name(SDL_Keycode key) {
@@ -147,8 +150,13 @@ class SdlWindow final : public Frontend {
     presented_ = true;
   }
 
+  void discard_keys() override {
+    drain(0);
+    keys_.clear();
+  }
+
   std::uint32_t ticks() override {
-    return static_cast<std::uint32_t>(static_cast<double>(SDL_GetTicks64() - start_ms_) * kTicksPerMs);
+    return static_cast<std::uint32_t>((SDL_GetTicks64() - start_ms_) * 10000 / kMsPerTenThousandTicks);
   }
 
  private:
@@ -160,6 +168,11 @@ class SdlWindow final : public Frontend {
       handle(event);
     }
     while (SDL_PollEvent(&event)) handle(event);
+  }
+
+  void keep_key(KeyInput input) {
+    if (keys_.size() >= kKeysKept) keys_.pop_front();
+    keys_.push_back(std::move(input));
   }
 
   void to_display(int wx, int wy, int32_t* x, int32_t* y) const {
@@ -192,13 +205,13 @@ class SdlWindow final : public Frontend {
         break;
       }
       case SDL_TEXTINPUT:
-        keys_.push_back({event.text.text, ""});
+        keep_key({event.text.text, ""});
         break;
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F12 || event.key.keysym.sym == SDLK_PRINTSCREEN) {
           screenshot();
         } else if (const char* name = key_name(event.key.keysym.sym)) {
-          keys_.push_back({"", name});
+          keep_key({"", name});
         }
         break;
       case SDL_WINDOWEVENT:
