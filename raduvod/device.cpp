@@ -12,12 +12,6 @@
 #include "raduvod/png_image.h"
 
 namespace raduvod {
-namespace {
-
-// The longest line of text output kept before it is written out anyway.
-constexpr std::size_t kConsoleLineLimit = 4096;
-
-}  // namespace
 
 std::unique_ptr<Font> load_font(const std::string& path, std::string* error) {
   std::string reason;
@@ -41,7 +35,13 @@ Device::Device(const Settings& settings, std::unique_ptr<Font> font)
       display_(font_.get()),
       work_memory_(settings.work_memory),
       frame_(std::make_unique<Frame>()),
-      memories_(settings.gray_memories, settings.binary_memories) {
+      memories_(settings.gray_memories, settings.binary_memories),
+      console_(
+          [](std::string_view utf8, bool flush) {
+            std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+            if (flush) std::fflush(stdout);
+          },
+          [this](std::string_view line) { transcript_.write_line("console " + std::string(line)); }) {
   static_assert(ImageMemories::kWidth == kDisplayWidth && ImageMemories::kHeight == kDisplayHeight,
                 "the display shows a gray memory pixel for pixel");
   for (std::uint64_t n : settings.refused_requests) work_memory_.refuse_request(n);
@@ -85,7 +85,7 @@ std::int32_t Device::finish() {
   if (finished_) return 0;
   finished_ = true;
   std::int32_t result = 0;
-  flush_console();
+  console_.finish();
   std::string why;
   if (frontend_ && !frontend_->at_finish(&why)) {
     std::fprintf(stderr, "raduvod: %s\n", why.c_str());
@@ -173,6 +173,12 @@ MouseReport Device::mouse() {
   return result;
 }
 
+void Device::follow_mouse(const MouseReport& report) {
+  if (report.x_px != display_.cursor_x() || report.y_px != display_.cursor_y()) {
+    display_.cursor_move(report.x_px, report.y_px);
+  }
+}
+
 std::int32_t Device::text(std::int32_t column, std::int32_t row, const char* sjis) {
   if (sjis == nullptr) return -1;
   transcript_.write_line("text " + std::to_string(column) + " " + std::to_string(row) + " " +
@@ -210,34 +216,11 @@ std::int32_t Device::message_box(std::int32_t x, std::int32_t y, const char* tit
   for (std::string_view line : lines) transcript_.write_line("msgbox " + where + sjis_to_utf8(line));
   for (;;) {
     MouseReport report = mouse();
-    if (report.x_px != display_.cursor_x() || report.y_px != display_.cursor_y()) {
-      display_.cursor_move(report.x_px, report.y_px);
-    }
+    follow_mouse(report);
     if (report.code == 1 || report.code == 2) break;
   }
   display_.restore(under);
   return 0;
-}
-
-void Device::put_char(std::uint8_t byte) {
-  if (byte == '\n') {
-    write_console_line();
-    return;
-  }
-  if (byte == '\r' || byte == 0) return;
-  console_line_.push_back(static_cast<char>(byte));
-  if (console_line_.size() >= kConsoleLineLimit) write_console_line();
-}
-
-void Device::flush_console() {
-  if (!console_line_.empty()) write_console_line();
-}
-
-void Device::write_console_line() {
-  std::string line = sjis_to_utf8(console_line_.c_str()) + "\n";
-  console_line_.clear();
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
 }
 
 }  // namespace raduvod

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "raduvod/core/console.h"
 #include "raduvod/core/display.h"
 #include "raduvod/core/font.h"
 #include "raduvod/core/image_memory.h"
+#include "raduvod/core/prompt_dialog.h"
 #include "raduvod/frontends/frontend.h"
 #include "raduvod/recorder.h"
 #include "raduvod/settings.h"
@@ -63,8 +65,18 @@ class Device {
   // The modal message box: shown in the interface plane until either key is pressed, then put back.
   std::int32_t message_box(std::int32_t x, std::int32_t y, const char* title, const char* message);
 
-  // One character of the system's text output; whole lines go to standard output as UTF-8.
-  void put_char(std::uint8_t byte);
+  // The system's text output (the terminal) and its open state per target.
+  Console& console() { return console_; }
+
+  // Prompt dialogs (device_dialogs.cpp); each answers 0, or -1 for a handle that names no dialog and
+  // for a dialog in the wrong state.
+  DialogTable& dialogs() { return dialogs_; }
+  std::int32_t dialog_release(std::int32_t handle);
+  std::int32_t dialog_open(std::int32_t handle);
+  std::int32_t dialog_close(std::int32_t handle);
+  // Runs an open dialog until Enter (answers 0, the answer written) or Escape (answers 1, an empty text
+  // written) into an area of PromptDialog::kAnswerArea bytes.
+  std::int32_t dialog_run(std::int32_t handle, char* area);
 
   // One report of function 1006; presents the frame and waits about a frame when nothing is waiting.
   MouseReport mouse();
@@ -75,8 +87,7 @@ class Device {
 
  private:
   explicit Device(const Settings& settings, std::unique_ptr<Font> font);
-  void flush_console();
-  void write_console_line();
+  void follow_mouse(const MouseReport& report);
   void present_if_changed();
   // Loads the picture of RADUVOD_IMAGE into gray memory 0 and says so; false with a reason in *error.
   bool load_image(std::string* error);
@@ -97,7 +108,8 @@ class Device {
   std::vector<std::uint8_t> presented_ground_;
   const std::uint8_t* presented_ground_at_ = nullptr;
   Transcript transcript_;
-  std::string console_line_;
+  Console console_;
+  DialogTable dialogs_;
   InputRecorder recorder_;
   MouseReport last_mouse_{kCursorHome.x, kCursorHome.y, 0};
   bool finished_ = false;

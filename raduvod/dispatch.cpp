@@ -168,6 +168,12 @@ constexpr Function kUserFunctions[] = {
      [](Device& d, const ParamBlock& b) {
        return word(restore_area(d.display(), d.work_memory(), address<const void>(b, 1)));
      }},
+    // 366: segment (w1 x1, w2 y1, w3 x2, w4 y2, w5 value) in the drawing planes, both ends included
+    {366,
+     [](Device& d, const ParamBlock& b) {
+       d.display().line(arg(b, 1), arg(b, 2), arg(b, 3), arg(b, 4), arg(b, 5));
+       return word(0);
+     }},
     // 403: text (w1 column, w2 row, w3 Shift-JIS text)
     {403, [](Device& d,
              const ParamBlock& b) { return word(d.text(arg(b, 1), arg(b, 2), address<const char>(b, 3))); }},
@@ -183,12 +189,56 @@ constexpr Function kUserFunctions[] = {
        d.display().fill(0, 0, kDisplayWidth - 1, kDisplayHeight - 1, kInterfacePlane, 0);
        return word(0);
      }},
-    // 563: one byte (w1, its low 8 bits) of the text output
-    {563,
-     [](Device& d, const ParamBlock& b) {
-       d.put_char(static_cast<std::uint8_t>(arg(b, 1)));
+    // Text output, 560 to 567: the console, which is the terminal's standard output. Every target
+    // reaches the same console; the open state is kept per target, and bytes are written whether or not
+    // their target is open.
+    // 560: opens the target that the settings record names as the text output target
+    {560,
+     [](Device& d, const ParamBlock&) {
+       d.console().open(d.work_area().load(workarea::kTextTarget));
        return word(0);
      }},
+    // 561: closes the target that the settings record names, and flushes the console
+    {561,
+     [](Device& d, const ParamBlock&) {
+       d.console().close(d.work_area().load(workarea::kTextTarget));
+       d.console().flush();
+       return word(0);
+     }},
+    // 562: flushes the console (an unfinished line shows)
+    {562,
+     [](Device& d, const ParamBlock&) {
+       d.console().flush();
+       return word(0);
+     }},
+    // 563: one byte (w1, its low 8 bits) of code page 932 text to the console
+    {563,
+     [](Device& d, const ParamBlock& b) {
+       d.console().put(static_cast<std::uint8_t>(arg(b, 1)));
+       return word(0);
+     }},
+    // 564: opens target w1
+    {564,
+     [](Device& d, const ParamBlock& b) {
+       d.console().open(arg(b, 1));
+       return word(0);
+     }},
+    // 565: closes target w1 and flushes the console
+    {565,
+     [](Device& d, const ParamBlock& b) {
+       d.console().close(arg(b, 1));
+       d.console().flush();
+       return word(0);
+     }},
+    // 566: one byte (w2, low 8 bits) to the console for target w1; answers the byte
+    {566,
+     [](Device& d, const ParamBlock& b) {
+       const auto byte = static_cast<std::uint8_t>(arg(b, 2));
+       d.console().put(byte);
+       return word(byte);
+     }},
+    // 567: open state of target w1: 1 open, 0 not
+    {567, [](Device& d, const ParamBlock& b) { return word(d.console().is_open(arg(b, 1)) ? 1 : 0); }},
     // 807: tick counter, about 1228.8 ticks a second
     {807, [](Device& d, const ParamBlock&) { return word(static_cast<std::int32_t>(d.frontend().ticks())); }},
     // 1006: mouse (w1 &x, w2 &y): the position written, the key newly pressed answered
@@ -227,6 +277,46 @@ constexpr Function kUserFunctions[] = {
     {1014, [](Device&, const ParamBlock&) { return word(0); }},
     // 1015: cursor state, 1 shown, 0 hidden
     {1015, [](Device& d, const ParamBlock&) { return word(d.display().cursor_shown() ? 1 : 0); }},
+    // Prompt dialog, 1020 to 1053. A handle names a dialog from 1020 until 1021; every function answers
+    // -1 for a handle that names none. Layout and prompt change only while the dialog is not open.
+    // 1020: a new dialog; its handle (> 0), or -1 when DialogTable::kMaxAlive dialogs are alive
+    {1020, [](Device& d, const ParamBlock&) { return word(d.dialogs().create()); }},
+    // 1021: releases dialog w1 (closed first when open, what it covered put back)
+    {1021, [](Device& d, const ParamBlock& b) { return word(d.dialog_release(arg(b, 1))); }},
+    // 1022: layout of dialog w1: w2, w3 the margins inside the box (0..64 pixels), w4 the longest answer
+    // in bytes (1..39; any other value gives 39), w5 not used
+    {1022,
+     [](Device& d, const ParamBlock& b) {
+       PromptDialog* p = d.dialogs().find(arg(b, 1));
+       if (p == nullptr || p->is_open()) return word(-1);
+       return word(p->set_layout(arg(b, 2), arg(b, 3), arg(b, 4), arg(b, 5)) ? 0 : -1);
+     }},
+    // 1030: prompt of dialog w1: the text at w2, at most 40 bytes of it
+    {1030,
+     [](Device& d, const ParamBlock& b) {
+       PromptDialog* p = d.dialogs().find(arg(b, 1));
+       if (p == nullptr || p->is_open()) return word(-1);
+       p->set_prompt(address<const char>(b, 2));
+       return word(0);
+     }},
+    // 1040: opens dialog w1 in the interface plane: 0 when it is open; -1 when another dialog is open or
+    // its box does not lie wholly on the display (nothing is drawn)
+    {1040, [](Device& d, const ParamBlock& b) { return word(d.dialog_open(arg(b, 1))); }},
+    // 1042: closes dialog w1, putting back what it covered; -1 when it is not open
+    {1042, [](Device& d, const ParamBlock& b) { return word(d.dialog_close(arg(b, 1))); }},
+    // 1051: runs open dialog w1 on typed input and writes the answer into the 40-byte area at w2 (at most
+    // 39 bytes of code page 932 and a NUL). Answers 0 after Enter, 1 after Escape (the area then holds an
+    // empty text), -1 when the dialog is not open or the area is null (nothing written, no wait).
+    {1051,
+     [](Device& d, const ParamBlock& b) { return word(d.dialog_run(arg(b, 1), address<char>(b, 2))); }},
+    // 1053: placement of dialog w1: w2, w3 the box's top left corner, w4 the gap between prompt and
+    // answer field and w5 the padding inside the field (0..64 pixels each)
+    {1053,
+     [](Device& d, const ParamBlock& b) {
+       PromptDialog* p = d.dialogs().find(arg(b, 1));
+       if (p == nullptr || p->is_open()) return word(-1);
+       return word(p->place(arg(b, 2), arg(b, 3), arg(b, 4), arg(b, 5)) ? 0 : -1);
+     }},
     // 1061: button size (w1 label bytes, w2 &width, w3 &height)
     {1061,
      [](Device&, const ParamBlock& b) {

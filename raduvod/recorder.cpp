@@ -31,6 +31,16 @@ void InputRecorder::report(const MouseReport& r) {
   host_fwrite(file_, line);
 }
 
+void InputRecorder::keys(const KeyInput& input) {
+  if (file_ == nullptr) return;
+  flush_idle();
+  if (!input.text.empty()) {
+    host_fwrite(file_, "type " + input.text + "\n");
+  } else if (!input.key.empty()) {
+    host_fwrite(file_, "key " + input.key + "\n");
+  }
+}
+
 void InputRecorder::flush_idle() {
   if (file_ == nullptr || idle_ == 0) return;
   host_fwrite(file_, "idle " + std::to_string(idle_) + "\n");

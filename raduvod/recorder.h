@@ -24,6 +24,8 @@ class InputRecorder {
   // One report of the mouse: a press, a move to a new position, or a report without either (these are
   // gathered into one `idle N` line).
   void report(const MouseReport& report);
+  // Typed input a dialog took: a `type TEXT` or a `key NAME` line.
+  void keys(const KeyInput& input);
   // Writes what is gathered and closes the script.
   void close();
 

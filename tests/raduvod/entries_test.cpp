@@ -105,7 +105,7 @@ TEST_F(Device, BlocksNotGivenBackAreReportedAtTheEnd) {
 
 TEST_F(Device, UnknownNumbersAnswerNotImplementedInEveryFamily) {
   start_headless("");
-  for (int32_t n : {0, 3, 150, 301, 999, 1020, 1062, -1, INT32_MAX, INT32_MIN}) {
+  for (int32_t n : {0, 3, 150, 301, 999, 1019, 1062, -1, INT32_MAX, INT32_MIN}) {
     EXPECT_EQ(user(n), NotImplemented) << n;
   }
   for (int32_t n : {0, 1, 98, 201, 320, 1006}) EXPECT_EQ(ilvo(n), NotImplemented) << n;

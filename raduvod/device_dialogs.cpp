@@ -1,0 +1,108 @@
+// The prompt dialog on the device: opened in the interface plane over what it covers, run modally on the
+// front end's typed input until Enter or Escape, and closed again, with its lines in the transcript.
+#include <iconv.h>
+
+#include <string>
+#include <string_view>
+
+#include "raduvod/device.h"
+
+namespace raduvod {
+namespace {
+
+// The length of the UTF-8 sequence that starts with b, 0 for a byte that starts none.
+std::size_t utf8_length(unsigned char b) {
+  if (b < 0x80) return 1;
+  if (b >= 0xC2 && b <= 0xDF) return 2;
+  if (b >= 0xE0 && b <= 0xEF) return 3;
+  if (b >= 0xF0 && b <= 0xF4) return 4;
+  return 0;
+}
+
+// One UTF-8 character in code page 932 (1 or 2 bytes); empty when the code page has no form for it.
+std::string to_cp932(std::string_view utf8) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+  char out[8];
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t in_left = utf8.size(), out_left = sizeof out;
+  char* outp = out;
+  const std::size_t rc = iconv(cd, &in, &in_left, &outp, &out_left);
+  iconv_close(cd);
+  if (rc == static_cast<std::size_t>(-1) || in_left != 0) return {};
+  return std::string(out, sizeof out - out_left);
+}
+
+}  // namespace
+
+std::int32_t Device::dialog_release(std::int32_t handle) {
+  PromptDialog* d = dialogs_.find(handle);
+  if (d == nullptr) return -1;
+  if (d->is_open()) display_.restore(d->take_under());
+  dialogs_.release(handle);
+  return 0;
+}
+
+std::int32_t Device::dialog_open(std::int32_t handle) {
+  PromptDialog* d = dialogs_.find(handle);
+  if (d == nullptr) return -1;
+  if (d->is_open()) return 0;
+  // One dialog at a time, so that what each one covered is put back in the order it was taken.
+  if (dialogs_.open_dialog() != nullptr || !d->fits_display()) return -1;
+  d->clear_answer();
+  frontend_->discard_keys();
+  d->set_open(display_.save(d->box()));
+  display_.prompt_dialog(*d);
+  transcript_.write_line("dialog " + std::to_string(d->box().x0) + " " + std::to_string(d->box().y0) + " " +
+                  sjis_to_utf8(d->prompt().c_str()));
+  return 0;
+}
+
+std::int32_t Device::dialog_close(std::int32_t handle) {
+  PromptDialog* d = dialogs_.find(handle);
+  if (d == nullptr || !d->is_open()) return -1;
+  display_.restore(d->take_under());
+  return 0;
+}
+
+std::int32_t Device::dialog_run(std::int32_t handle, char* area) {
+  PromptDialog* d = dialogs_.find(handle);
+  if (d == nullptr || !d->is_open() || area == nullptr) return -1;
+  for (;;) {
+    std::optional<KeyInput> input = frontend_->poll_keys(0);
+    if (!input) {
+      // Nothing typed: the mouse still moves the cursor (its keys do nothing here), and the wait for
+      // the next input shows the frame and sleeps about a frame.
+      follow_mouse(mouse());
+      continue;
+    }
+    recorder_.keys(*input);
+    bool changed = false;
+    if (!input->text.empty()) {
+      // Character by character; one with no code page 932 form (or broken UTF-8) is refused whole.
+      std::string_view rest = input->text;
+      while (!rest.empty()) {
+        std::size_t n = utf8_length(static_cast<unsigned char>(rest[0]));
+        if (n == 0 || n > rest.size()) n = 1;
+        const std::string sjis = to_cp932(rest.substr(0, n));
+        if (!sjis.empty() && d->type(sjis)) changed = true;
+        rest.remove_prefix(n);
+      }
+    } else if (input->key == "Enter") {
+      d->write_answer(area, false);
+      transcript_.write_line("answer " + sjis_to_utf8(d->answer().c_str()));
+      return 0;
+    } else if (input->key == "Escape") {
+      d->write_answer(area, true);
+      transcript_.write_line("answer cancelled");
+      return 1;
+    } else if (input->key == "Backspace") {
+      changed = d->backspace();
+    } else if (input->key == "Space") {
+      changed = d->type(" ");
+    }
+    if (changed) display_.prompt_dialog(*d);
+  }
+}
+
+}  // namespace raduvod
