@@ -173,12 +173,6 @@ MouseReport Device::mouse() {
   return result;
 }
 
-void Device::follow_mouse(const MouseReport& report) {
-  if (report.x_px != display_.cursor_x() || report.y_px != display_.cursor_y()) {
-    display_.cursor_move(report.x_px, report.y_px);
-  }
-}
-
 std::int32_t Device::text(std::int32_t column, std::int32_t row, const char* sjis) {
   if (sjis == nullptr) return -1;
   transcript_.write_line("text " + std::to_string(column) + " " + std::to_string(row) + " " +
@@ -216,7 +210,9 @@ std::int32_t Device::message_box(std::int32_t x, std::int32_t y, const char* tit
   for (std::string_view line : lines) transcript_.write_line("msgbox " + where + sjis_to_utf8(line));
   for (;;) {
     MouseReport report = mouse();
-    follow_mouse(report);
+    if (report.x_px != display_.cursor_x() || report.y_px != display_.cursor_y()) {
+      display_.cursor_move(report.x_px, report.y_px);
+    }
     if (report.code == 1 || report.code == 2) break;
   }
   display_.restore(under);

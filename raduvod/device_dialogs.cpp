@@ -35,6 +35,12 @@ std::string to_cp932(std::string_view utf8) {
 
 }  // namespace
 
+void Device::follow_mouse(const MouseReport& report) {
+  if (report.x_px != display_.cursor_x() || report.y_px != display_.cursor_y()) {
+    display_.cursor_move(report.x_px, report.y_px);
+  }
+}
+
 std::int32_t Device::dialog_release(std::int32_t handle) {
   PromptDialog* d = dialogs_.find(handle);
   if (d == nullptr) return -1;
