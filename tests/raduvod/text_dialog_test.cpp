@@ -34,8 +34,8 @@ TEST_F(TextAndDialogs, ConsoleShowsCodePage932AsUtf8AndCopiesLinesToTheTranscrip
   std::remove(transcript.c_str());
   start_headless("", {{"RADUVOD_TRANSCRIPT", transcript}});
   ::testing::internal::CaptureStdout();
-  send("名前: ｱｲ abc\n");  // this file is compiled to code page 932 bytes
-  send("半\x8A");              // a lead byte waits across the flush of 561 for its trail byte
+  send("\x96\xBC\x91\x4F: \xB1\xB2 abc\n");  // code page 932 bytes of the line below
+  send("\x94\xBC\x8A");  // the lead byte at the end waits across the flush of 561 for its trail byte
   EXPECT_EQ(user(561), 0);
   const std::string flushed = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(flushed, u8s(u8"名前: ｱｲ abc\n半"));
@@ -128,7 +128,7 @@ TEST_F(TextAndDialogs, DialogTakesTypedTextUntilEnterAndPutsBackWhatWasUnder) {
   char area[41];
   std::memset(area, '#', sizeof area);
   EXPECT_EQ(user(1051, {h, addr(area)}), 0);
-  EXPECT_STREQ(area, "Bob 確認");  // code page 932 bytes
+  EXPECT_STREQ(area, "Bob \x8A\x6D\x94\x46");  // code page 932 bytes
   EXPECT_EQ(area[40], '#');
   EXPECT_EQ(user(1042, {h}), 0);
   EXPECT_EQ(user(1042, {h}), -1);  // not open any more
