@@ -82,7 +82,10 @@ int main(int argc, char** argv) {
                  "idle 2\n"
                  "type ignored by the mouse\n"
                  "press 2 80 210\n"
-                 "move 5 5\n");
+                 "move 5 5\n"
+                 "type Ann\n"
+                 "key Backspace\n"
+                 "key Enter\n");
   env = {{"RADUVOD_VIDEO", "headless"},
          {"RADUVOD_INPUT", script},
          {"RADUVOD_FONT", font},
@@ -150,6 +153,23 @@ int main(int argc, char** argv) {
   u(1074, p(&x), p(&y));
   u(1012);
   u(1006, p(&x), p(&y));
+  u(366, 5, 5, 300, 200, -1);
+  u(560);
+  for (const char* c = "\x96\xBC\x91\x4F \x8A\n"; *c; ++c) u(563, static_cast<unsigned char>(*c));
+  u(567, 100);
+  u(562);
+  u(561);
+  u(564, 3), u(566, 3, 0x41), u(565, 3);
+  SysWord dialog = u(1020);
+  u(1030, dialog, p("Name?"));
+  u(1022, dialog, 9, 9, 0, 0);
+  u(1053, dialog, 20, 20, 5, 5);
+  u(1040, dialog);
+  char answer[40];
+  u(1051, dialog, p(answer));
+  if (std::strcmp(answer, "An") != 0) ++failures;
+  u(1042, dialog);
+  u(1021, dialog);
   u(999);
   auto* b = static_cast<ParamBlock*>(std::malloc(sizeof(ParamBlock)));
   b->w[0] = 201;
