@@ -3,10 +3,12 @@
 
 #include <algorithm>
 
+#include "raduvod/core/display.h"
+
 namespace raduvod {
 namespace {
 
-constexpr int kGlyphRowsInMemory = 16;
+constexpr int kGlyphRowsInMemory = kGlyphRows;
 
 }  // namespace
 
@@ -21,7 +23,7 @@ void write_memory_text(std::uint8_t* pixels, int width, int height, const Font& 
   for (const SjisChar& ch : split_sjis(sjis)) {
     if (left >= width) break;  // this cell and every later one lies right of the memory
     const bool wide = ch.bytes == 2;
-    const std::int64_t cell_w = static_cast<std::int64_t>(wide ? 16 : 8) * scale;
+    const std::int64_t cell_w = static_cast<std::int64_t>(wide ? kWideCellWidth : kCellWidth) * scale;
     if (left + cell_w > 0) {
       const Glyph& g = ch.broken ? font.replacement(false) : font.glyph(ch.code);
       const std::int64_t x0 = std::max<std::int64_t>(left, 0), x1 = std::min<std::int64_t>(left + cell_w, width);

@@ -21,7 +21,7 @@ class PromptDialog {
   static constexpr std::size_t kAnswerArea = 40;   // the caller's answer area: 39 bytes and a NUL
   static constexpr std::size_t kAnswerLimit = kAnswerArea - 1;
   static constexpr std::int32_t kMaxSpacing = 64;  // the largest margin, gap or padding in pixels
-  static constexpr std::int32_t kGlyphHeight = 16;
+  static constexpr std::int32_t kGlyphHeight = kGlyphRows;
 
   // Function 1030: the prompt, at most kPromptLimit bytes of a NUL-terminated text (null is empty).
   void set_prompt(const char* sjis);
