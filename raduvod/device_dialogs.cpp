@@ -1,10 +1,9 @@
 // The prompt dialog on the device: opened in the interface plane over what it covers, run modally on the
 // front end's typed input until Enter or Escape, and closed again, with its lines in the transcript.
-#include <iconv.h>
-
 #include <string>
 #include <string_view>
 
+#include "raduvod/core/sjis.h"
 #include "raduvod/device.h"
 
 namespace raduvod {
@@ -17,20 +16,6 @@ std::size_t utf8_length(unsigned char b) {
   if (b >= 0xE0 && b <= 0xEF) return 3;
   if (b >= 0xF0 && b <= 0xF4) return 4;
   return 0;
-}
-
-// One UTF-8 character in code page 932 (1 or 2 bytes); empty when the code page has no form for it.
-std::string to_cp932(std::string_view utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-  char out[8];
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t in_left = utf8.size(), out_left = sizeof out;
-  char* outp = out;
-  const std::size_t rc = iconv(cd, &in, &in_left, &outp, &out_left);
-  iconv_close(cd);
-  if (rc == static_cast<std::size_t>(-1) || in_left != 0) return {};
-  return std::string(out, sizeof out - out_left);
 }
 
 }  // namespace
@@ -90,8 +75,8 @@ std::int32_t Device::dialog_run(std::int32_t handle, char* area) {
       while (!rest.empty()) {
         std::size_t n = utf8_length(static_cast<unsigned char>(rest[0]));
         if (n == 0 || n > rest.size()) n = 1;
-        const std::string sjis = to_cp932(rest.substr(0, n));
-        if (!sjis.empty() && d->type(sjis)) changed = true;
+        const std::optional<std::string> sjis = utf8_to_sjis(rest.substr(0, n));
+        if (sjis && d->type(*sjis)) changed = true;
         rest.remove_prefix(n);
       }
     } else if (input->key == "Enter") {

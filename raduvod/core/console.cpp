@@ -4,50 +4,29 @@
 
 #include <utility>
 
-#include "raduvod/core/font.h"
-
 namespace raduvod {
-namespace {
-
-bool is_lead(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool is_trail(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-// One character of one or two bytes as UTF-8; U+FFFD when the code page has none for it.
-std::string decode(std::uint8_t first, int second) {
-  const char text[3] = {static_cast<char>(first), static_cast<char>(second < 0 ? 0 : second), 0};
-  return sjis_to_utf8(text);
-}
-
-}  // namespace
 
 Console::Console(TerminalSink terminal, LineSink lines)
     : terminal_(std::move(terminal)), lines_(std::move(lines)) {}
 
 void Console::put(std::uint8_t byte) {
-  if (lead_ >= 0) {
-    const auto lead = static_cast<std::uint8_t>(lead_);
-    lead_ = -1;
-    if (is_trail(byte)) {
-      append(decode(lead, byte));
-      return;
-    }
-    append(kReplacement);
-  }
-  if (is_lead(byte)) {
-    lead_ = byte;
-    return;
-  }
-  switch (byte) {
+  decoder_.push(byte, [this](const SjisChar& ch) { take(ch); });
+}
+
+void Console::take(const SjisChar& ch) {
+  switch (ch.code) {
     case '\n':
       end_line();
       return;
     case '\r':
     case 0:
       return;
-    default:
-      append(decode(byte, -1));
+    default: {
+      // One character as UTF-8; a broken byte, or a code the code page has no character for, is U+FFFD.
+      const char bytes[2] = {static_cast<char>(ch.bytes == 2 ? ch.code >> 8 : ch.code),
+                             static_cast<char>(ch.code & 0xFF)};
+      append(sjis_to_utf8(std::string_view(bytes, ch.bytes)));
+    }
   }
 }
 
@@ -80,10 +59,7 @@ void Console::flush() {
 }
 
 void Console::finish() {
-  if (lead_ >= 0) {
-    lead_ = -1;
-    append(kReplacement);
-  }
+  decoder_.finish([this](const SjisChar& ch) { take(ch); });
   if (!line_.empty() || !unsent_.empty() || line_started_) {
     end_line();
   } else {

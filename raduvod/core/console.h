@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "raduvod/core/sjis.h"
+
 namespace raduvod {
 
 class Console {
@@ -44,13 +46,14 @@ class Console {
   bool is_open(std::int32_t target) const { return open_.count(target) != 0; }
 
  private:
+  void take(const SjisChar& ch);
   void append(std::string_view utf8);
   void end_line();
 
   TerminalSink terminal_;
   LineSink lines_;
   std::set<std::int32_t> open_;
-  int lead_ = -1;          // a lead byte that waits for its trail byte
+  SjisDecoder decoder_;  // holds a lead byte that waits for its trail byte
   std::string unsent_;     // UTF-8 the terminal has not been given yet
   std::string line_;       // UTF-8 of the line so far, for the line sink
   bool line_started_ = false;  // the terminal has been given part of an unfinished line

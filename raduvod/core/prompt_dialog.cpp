@@ -6,11 +6,10 @@
 #include <cstring>
 #include <utility>
 
+#include "raduvod/core/sjis.h"
+
 namespace raduvod {
 namespace {
-
-bool is_lead(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool is_trail(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
 // A position far enough off the display that no box placed there can reach it; keeps the geometry's
 // sums inside int32.
@@ -81,8 +80,11 @@ bool PromptDialog::type(std::string_view ch) {
   if (ch.size() == 1) {
     // Printable one-byte characters: ASCII and the half-width katakana.
     if (!((b0 >= 0x20 && b0 <= 0x7E) || (b0 >= 0xA1 && b0 <= 0xDF))) return false;
-  } else if (!is_lead(b0) || !is_trail(static_cast<std::uint8_t>(ch[1]))) {
-    return false;
+  } else {
+    // A two-byte code the code page has a character for.
+    const auto b1 = static_cast<std::uint8_t>(ch[1]);
+    if (!sjis_lead(b0) || !sjis_trail(b1) || sjis_to_unicode(static_cast<std::uint16_t>(b0 << 8 | b1)) < 0)
+      return false;
   }
   if (answer_.size() + ch.size() > static_cast<std::size_t>(longest_)) return false;
   answer_ += ch;

@@ -103,6 +103,7 @@ TEST(PromptDialog, TypedCharactersAreCheckedAndCounted) {
       {"\t", false},    {"\x7F", false},         // control characters
       {"\x80", false},  {"\x8A", false},         // no character, a lead byte alone
       {"\x8A\x20", false}, {"abc", false}, {"", false},
+      {"\x85\x40", false},                       // a pair the code page leaves empty
       {"\x8A\x6D", true},                        // a two-byte character: 4 bytes now
       {"\x94\x46", false},                       // would make 6 of 5
       {"z", true},      {"!", false},            // full
