@@ -38,7 +38,7 @@ Device::Device(const Settings& settings, std::unique_ptr<Font> font)
       memories_(settings.gray_memories, settings.binary_memories),
       console_(
           [](std::string_view utf8, bool flush) {
-            std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+            if (!utf8.empty()) std::fwrite(utf8.data(), 1, utf8.size(), stdout);
             if (flush) std::fflush(stdout);
           },
           [this](std::string_view line) { transcript_.write_line("console " + std::string(line)); }) {
