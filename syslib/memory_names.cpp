@@ -13,6 +13,10 @@ bool gray_exists(int32_t n) { return Lib_u302(n) != nullptr; }
 bool binary_exists(int32_t n) { return Lib_u303(n) != 0; }
 
 constexpr int32_t kMemories = 16;
+
+// Sixteen pixels as one vector of the compiler's, which it turns into the host's vector instructions (or
+// plain words where there are none). may_alias and an alignment of 1 let it stand on any byte of a memory.
+typedef uint8_t Pixels16 __attribute__((vector_size(16), may_alias, aligned(1)));
 constexpr int32_t kGray = 0;
 constexpr int32_t kBinary = 1;
 
@@ -72,15 +76,20 @@ int32_t Lib_clearbits(int32_t n, int32_t bits) {
   // The size as 64 bits, so that no answer of the system overflows the product.
   const int64_t count = int64_t{Lib_memwidth()} * int64_t{Lib_memheight()} / 4;
   if (count <= 0) return 0;
-  // Every byte of a word loses the same bits, so the words are cleared byte by byte: the same pixels. The
-  // blocks of a fixed size let the compiler clear a whole vector register at a time.
+  // Every byte of a word loses the same bits, so the words are cleared as bytes: the same pixels, 64 at a
+  // time in four vectors, then the last ones singly.
   const auto keep = static_cast<uint8_t>(~static_cast<uint8_t>(bits));
   const auto bytes = static_cast<size_t>(count) * 4;
-  constexpr size_t kBlock = 64;
-  size_t i = 0;
-  for (; i + kBlock <= bytes; i += kBlock)
-    for (size_t k = 0; k < kBlock; ++k) pixels[i + k] &= keep;
-  for (; i < bytes; ++i) pixels[i] &= keep;
+  const Pixels16 keep16 = keep - Pixels16{};
+  auto* run = reinterpret_cast<Pixels16*>(pixels);
+  const size_t runs = bytes / 64;
+  for (size_t r = 0; r < runs; ++r, run += 4) {
+    run[0] &= keep16;
+    run[1] &= keep16;
+    run[2] &= keep16;
+    run[3] &= keep16;
+  }
+  for (size_t i = runs * 64; i < bytes; ++i) pixels[i] &= keep;
   return static_cast<int32_t>(count);
 }
 
