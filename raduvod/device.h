@@ -15,6 +15,7 @@
 #include "raduvod/core/display.h"
 #include "raduvod/core/font.h"
 #include "raduvod/core/image_memory.h"
+#include "raduvod/core/memory_text.h"
 #include "raduvod/core/prompt_dialog.h"
 #include "raduvod/frontends/frontend.h"
 #include "raduvod/recorder.h"
@@ -64,6 +65,11 @@ class Device {
   std::int32_t button(std::int32_t x, std::int32_t y, const char* label, std::int32_t state);
   // The modal message box: shown in the interface plane until either key is pressed, then put back.
   std::int32_t message_box(std::int32_t x, std::int32_t y, const char* title, const char* message);
+
+  // Text into gray memory `target` with the top left corner of its first cell at (x, y); 0, or -1 when
+  // that memory does not exist or the text is null.
+  std::int32_t memory_text(std::int32_t target, std::int32_t x, std::int32_t y, const char* sjis,
+                           const MemoryTextStyle& style);
 
   // The system's text output (the terminal) and its open state per target.
   Console& console() { return console_; }

@@ -1,5 +1,6 @@
-// The prompt dialog on the device: opened in the interface plane over what it covers, run modally on the
-// front end's typed input until Enter or Escape, and closed again, with its lines in the transcript.
+// Text into image memory, and the prompt dialog on the device: opened in the interface plane over what it
+// covers, run modally on the front end's typed input until Enter or Escape, and closed again, with its
+// lines in the transcript.
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,16 @@ void Device::follow_mouse(const MouseReport& report) {
   if (report.x_px != display_.cursor_x() || report.y_px != display_.cursor_y()) {
     display_.cursor_move(report.x_px, report.y_px);
   }
+}
+
+std::int32_t Device::memory_text(std::int32_t target, std::int32_t x, std::int32_t y, const char* sjis,
+                                 const MemoryTextStyle& style) {
+  std::uint8_t* pixels = memories_.gray(target);
+  if (pixels == nullptr || sjis == nullptr) return -1;
+  static const Font kNoFont;  // without a font every character is a replacement box
+  write_memory_text(pixels, ImageMemories::kWidth, ImageMemories::kHeight, font_ ? *font_ : kNoFont, x, y, sjis,
+                    style);
+  return 0;
 }
 
 std::int32_t Device::dialog_release(std::int32_t handle) {

@@ -174,6 +174,16 @@ constexpr Function kUserFunctions[] = {
        d.display().line(arg(b, 1), arg(b, 2), arg(b, 3), arg(b, 4), arg(b, 5));
        return word(0);
      }},
+    // 402: text into gray memory w1 (w2 size: 0 the display's cells, 8 x 16 pixels and 16 x 16 for a
+    // two-byte character; any other size doubles them; w3 not used; w4 x and w5 y the top left corner of
+    // the first cell; w6 the Shift-JIS text). Opaque cells: glyph pixels 255, the rest of the cell 0, so
+    // a blank clears its cell; cells are cut at the memory's edges. -1, nothing written, when w1 names no
+    // gray memory that exists or the text is null.
+    {402,
+     [](Device& d, const ParamBlock& b) {
+       return word(d.memory_text(arg(b, 1), arg(b, 4), arg(b, 5), address<const char>(b, 6),
+                                 MemoryTextStyle{arg(b, 2) == 0 ? 1 : 2, true}));
+     }},
     // 403: text (w1 column, w2 row, w3 Shift-JIS text)
     {403, [](Device& d,
              const ParamBlock& b) { return word(d.text(arg(b, 1), arg(b, 2), address<const char>(b, 3))); }},
@@ -348,6 +358,21 @@ constexpr Function kUserFunctions[] = {
 
 // Ilvo family.
 constexpr Function kIlvoFunctions[] = {
+    // 201: text into gray memory w4 (w1 not used, the library passes 1; w2 the text's height: 16 or less
+    // the display's cells, more doubles them; w3 the rendering: 1 opaque cells as 402 writes them, 4
+    // transparent, only the glyph's pixels written and the rest of each cell left as it was; w5 not used;
+    // w6 x and w7 y the LOWER left corner of the first cell, so its bottom row is y; w8 the Shift-JIS
+    // text). -1, nothing written, for another rendering, a w4 that names no gray memory that exists, or
+    // a null text.
+    {201,
+     [](Device& d, const ParamBlock& b) {
+       const std::int32_t mode = arg(b, 3);
+       if (mode != 1 && mode != 4) return word(-1);
+       const MemoryTextStyle style{arg(b, 2) > 16 ? 2 : 1, mode == 1};
+       const std::int64_t top = static_cast<std::int64_t>(arg(b, 7)) - (kGlyphRows * style.scale - 1);
+       return word(d.memory_text(arg(b, 4), arg(b, 6), static_cast<std::int32_t>(std::max<std::int64_t>(top, INT32_MIN)),
+                                 address<const char>(b, 8), style));
+     }},
     // 399: fills the 124-byte system record at w1 (see fill_system_record); -1 for a null address
     {399, fill_system_record},
 };

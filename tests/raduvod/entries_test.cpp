@@ -108,7 +108,7 @@ TEST_F(Device, UnknownNumbersAnswerNotImplementedInEveryFamily) {
   for (int32_t n : {0, 3, 150, 301, 999, 1019, 1062, -1, INT32_MAX, INT32_MIN}) {
     EXPECT_EQ(user(n), NotImplemented) << n;
   }
-  for (int32_t n : {0, 1, 98, 201, 320, 1006}) EXPECT_EQ(ilvo(n), NotImplemented) << n;
+  for (int32_t n : {0, 1, 98, 202, 320, 1006}) EXPECT_EQ(ilvo(n), NotImplemented) << n;
   ParamBlock b = block(1, {});
   EXPECT_EQ(DLL_IlvoExtendCallBaseFunction(&b), NotImplemented);
   EXPECT_EQ(b.w[0], NotImplemented);

@@ -171,9 +171,15 @@ int main(int argc, char** argv) {
   u(1042, dialog);
   u(1021, dialog);
   u(999);
+  u(402, 1, 0, 0, 500, 470, p("12\x8A\x6D"));  // cut at the memory's corner
+  u(402, 0, 1, 0, 3, 4, p("-042"));
   auto* b = static_cast<ParamBlock*>(std::malloc(sizeof(ParamBlock)));
-  b->w[0] = 201;
+  b->w[0] = 202;  // not implemented: no word is read
   DLL_IlvoCallBaseFunction(b);
+  const SysWord text_words[] = {1, 16, 4, 0, 0, 30, 40, p("framed")};
+  b->w[0] = 201;
+  std::memcpy(&b->w[1], text_words, sizeof text_words);
+  if (DLL_IlvoCallBaseFunction(b) != 0) ++failures;
   unsigned char system_record[124];
   b->w[0] = 399;
   b->w[1] = p(system_record);
