@@ -5,6 +5,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 
 namespace raduvod {
 namespace {
@@ -51,12 +52,15 @@ const char* expected_form(std::string_view verb) {
   if (verb == "key")
     return "key NAME with NAME one of Enter, Escape, Backspace, Tab, Delete, Left, Right, Up, "
            "Down, Home, End, Space";
-  if (verb == "capture") return "capture FILE.png";
+  if (verb == "capture") return "capture FILE.png with FILE.png a plain file name, without a folder";
   return nullptr;
 }
 
-bool ends_with_png(std::string_view name) {
-  return name.size() > 4 && strncasecmp(name.data() + name.size() - 4, ".png", 4) == 0;
+// A capture names a file of the capture folder: a name that ends in .png and has no folder part, so that
+// a script cannot write anywhere else.
+bool is_capture_name(std::string_view name) {
+  return name.size() > 4 && strncasecmp(name.data() + name.size() - 4, ".png", 4) == 0 &&
+         name.find('/') == std::string_view::npos;
 }
 
 // One line that is not blank or a comment; false when it is malformed.
@@ -115,7 +119,7 @@ bool parse_line(std::string_view line, std::vector<std::string_view>& words, Scr
     return false;
   }
   if (verb == "capture") {
-    if (words.size() != 2 || !ends_with_png(words[1])) return false;
+    if (words.size() != 2 || !is_capture_name(words[1])) return false;
     event->kind = ScriptEvent::Kind::kCapture;
     event->text = std::string(words[1]);
     return true;
@@ -125,36 +129,105 @@ bool parse_line(std::string_view line, std::vector<std::string_view>& words, Scr
 
 }  // namespace
 
+ScriptReader::ScriptReader(ScriptSource source, std::string name)
+    : source_(std::move(source)), name_(std::move(name)), block_(64 * 1024) {}
+
+bool ScriptReader::read_line(bool* too_long) {
+  line_.clear();
+  *too_long = false;
+  bool any = false;
+  for (;;) {
+    if (at_ == filled_) {
+      if (ended_) return any;
+      filled_ = source_(block_.data(), block_.size());
+      at_ = 0;
+      if (filled_ == 0) {
+        ended_ = true;
+        return any;
+      }
+    }
+    any = true;
+    const char* start = block_.data() + at_;
+    const std::size_t available = filled_ - at_;
+    const void* newline = std::memchr(start, '\n', available);
+    const std::size_t take = newline ? static_cast<const char*>(newline) - start : available;
+    // Room for the longest line and the carriage return of a DOS line end, and one byte to tell more.
+    const std::size_t room = kMaxScriptLine + 2 - line_.size();
+    line_.append(start, take < room ? take : room);
+    if (line_.size() > kMaxScriptLine + 1) {
+      *too_long = true;
+      return true;
+    }
+    at_ += take;
+    if (newline) {
+      ++at_;
+      *too_long = line_.size() > kMaxScriptLine && line_.back() != '\r';
+      return true;
+    }
+  }
+}
+
+ScriptReader::Next ScriptReader::next(ScriptEvent* event, std::string* error) {
+  if (!failure_.empty()) {
+    *error = failure_;
+    return Next::kError;
+  }
+  bool too_long = false;
+  while (read_line(&too_long)) {
+    ++number_;
+    const std::string where = name_ + ":" + std::to_string(number_) + ": ";
+    if (line_.find('\0') != std::string::npos) {
+      failure_ = where + "expected a line of text, found a NUL byte";
+    } else if (too_long) {
+      failure_ = where + "expected a line of at most " + std::to_string(kMaxScriptLine) + " bytes";
+    }
+    if (!failure_.empty()) {
+      *error = failure_;
+      return Next::kError;
+    }
+    auto words = split_words(line_);
+    if (words.empty()) continue;
+    *event = ScriptEvent{};
+    event->line = number_;
+    if (!parse_line(line_, words, event)) {
+      const char* form = expected_form(words[0]);
+      failure_ = where + "expected " +
+                 (form ? std::string(form)
+                       : "an event (move, press, idle, type, key or capture), found \"" +
+                             std::string(words[0]) + "\"");
+      if (form && words[0] == "capture" && words.size() == 2)
+        failure_ += ", found \"" + std::string(words[1]) + "\"";
+      *error = failure_;
+      return Next::kError;
+    }
+    return Next::kEvent;
+  }
+  return Next::kEnd;
+}
+
 std::optional<std::vector<ScriptEvent>> parse_script(std::string_view text, const std::string& name,
                                                      std::string* error) {
+  ScriptReader reader(
+      [text](char* buffer, std::size_t n) mutable {
+        const std::size_t got = text.size() < n ? text.size() : n;
+        std::memcpy(buffer, text.data(), got);
+        text.remove_prefix(got);
+        return got;
+      },
+      name);
   std::vector<ScriptEvent> events;
-  int number = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++number;
-    if (line.find('\0') != std::string_view::npos) {
-      *error = name + ":" + std::to_string(number) + ": expected a line of text, found a NUL byte";
-      return std::nullopt;
+  ScriptEvent event;
+  for (;;) {
+    switch (reader.next(&event, error)) {
+      case ScriptReader::Next::kEvent:
+        events.push_back(std::move(event));
+        break;
+      case ScriptReader::Next::kEnd:
+        return events;
+      case ScriptReader::Next::kError:
+        return std::nullopt;
     }
-    auto words = split_words(line);
-    if (words.empty()) continue;
-    ScriptEvent event{};
-    event.line = number;
-    if (!parse_line(line, words, &event)) {
-      const char* form = expected_form(words[0]);
-      *error = name + ":" + std::to_string(number) + ": expected " +
-               (form ? std::string(form)
-                     : "an event (move, press, idle, type, key or capture), found \"" +
-                           std::string(words[0]) + "\"");
-      return std::nullopt;
-    }
-    events.push_back(std::move(event));
   }
-  return events;
 }
 
 }  // namespace raduvod

@@ -7,13 +7,16 @@
 //   type TEXT          text typed into a dialog (the rest of the line, blanks kept)
 //   key NAME           one key pressed in a dialog: Enter, Escape, Backspace, Tab, Delete, Left, Right,
 //                      Up, Down, Home, End, Space
-//   capture FILE.png   the picture at this point as PNG
+//   capture FILE.png   the picture at this point as PNG, in the capture folder: FILE.png is a plain file
+//                      name, without a folder part
 //
 // A `#` at the start of a line, or after a blank on a line other than `type`, starts a comment.
 #ifndef RADUVOD_SCRIPT_H
 #define RADUVOD_SCRIPT_H
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,15 +27,47 @@ namespace raduvod {
 struct ScriptEvent {
   enum class Kind { kMove, kPress, kIdle, kType, kKey, kCapture };
   Kind kind;
-  int line = 0;        // where it came from, for messages
-  std::int32_t x = 0;  // move, press: as written; the front end clamps to the display
+  std::int64_t line = 0;  // where it came from, for messages
+  std::int32_t x = 0;     // move, press: as written; the front end clamps to the display
   std::int32_t y = 0;
   std::int32_t key = 0;    // press: 1 or 2
   std::int64_t count = 0;  // idle
   std::string text;        // type: the text; key: the key's name as listed above; capture: the file
 };
 
-// Parses a whole script; nullopt with "NAME:LINE: expected ..." in *error at the first malformed line.
+// The longest line a script may hold, its line end (and a carriage return before it) not counted.
+inline constexpr std::size_t kMaxScriptLine = 4096;
+
+// Where a script's bytes come from: up to n bytes into buffer, answering how many; 0 only at the end.
+using ScriptSource = std::function<std::size_t(char* buffer, std::size_t n)>;
+
+// Reads a script as a stream, one line at a time: what it holds is the line being read and a block of
+// what follows, however long the script.
+class ScriptReader {
+ public:
+  enum class Next { kEvent, kEnd, kError };
+  ScriptReader(ScriptSource source, std::string name);
+  // The next event; kEnd after the last one; kError with "NAME:LINE: expected ..." in *error at the first
+  // malformed line (and from then on).
+  Next next(ScriptEvent* event, std::string* error);
+  const std::string& name() const { return name_; }
+
+ private:
+  // The next line without its line end; false at the end of the script. A line longer than
+  // kMaxScriptLine (the carriage return of a DOS line end not counted) is cut and *too_long set.
+  bool read_line(bool* too_long);
+
+  ScriptSource source_;
+  std::string name_;
+  std::vector<char> block_;
+  std::size_t at_ = 0, filled_ = 0;
+  bool ended_ = false;
+  std::string line_;
+  std::int64_t number_ = 0;
+  std::string failure_;
+};
+
+// Every event of a whole script held as text; nullopt with the reader's message at a malformed line.
 std::optional<std::vector<ScriptEvent>> parse_script(std::string_view text, const std::string& name,
                                                      std::string* error);
 

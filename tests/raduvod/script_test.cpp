@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 namespace {
 
 using raduvod::parse_script;
+using raduvod::ScriptEvent;
+using raduvod::ScriptReader;
 using Kind = raduvod::ScriptEvent::Kind;
 
 TEST(Script, EveryEventWithCommentsAndBlankLines) {
@@ -19,7 +25,7 @@ TEST(Script, EveryEventWithCommentsAndBlankLines) {
       "idle 7\n"
       "type  two blanks # kept\n"
       "key enter\n"
-      "capture out/shot.PNG\n";
+      "capture shot.PNG\n";
   std::string error;
   auto events = parse_script(text, "s.txt", &error);
   ASSERT_TRUE(events) << error;
@@ -43,7 +49,7 @@ TEST(Script, EveryEventWithCommentsAndBlankLines) {
   EXPECT_EQ(e[6].kind, Kind::kKey);
   EXPECT_EQ(e[6].text, "Enter");
   EXPECT_EQ(e[7].kind, Kind::kCapture);
-  EXPECT_EQ(e[7].text, "out/shot.PNG");
+  EXPECT_EQ(e[7].text, "shot.PNG");
   EXPECT_EQ(e[7].line, 10);
 }
 
@@ -80,6 +86,13 @@ TEST(Script, MalformedLinesNameFileLineAndForm) {
       {"capture", "expected capture FILE.png"},
       {"capture shot.jpg", "expected capture FILE.png"},
       {"capture a b.png", "expected capture FILE.png"},
+      {"capture ../x.png", "a plain file name, without a folder, found \"../x.png\""},
+      {"capture /tmp/x.png", "found \"/tmp/x.png\""},
+      {"capture shots/x.png", "found \"shots/x.png\""},
+      {"capture x.png/", "expected capture FILE.png"},
+      {"capture .png", "expected capture FILE.png"},
+      {"capture ..png", nullptr},
+      {"capture x.PNG", nullptr},
       {"click 1 2", "expected an event (move, press, idle, type, key or capture), found \"click\""},
       {"MOVE 1 2", "found \"MOVE\""},
   };
@@ -102,6 +115,94 @@ TEST(Script, NulByteIsMalformed) {
   std::string error;
   EXPECT_FALSE(parse_script(text, "n.txt", &error));
   EXPECT_EQ(error.rfind("n.txt:2: expected", 0), 0u) << error;
+}
+
+// ---- the script as a stream ----
+
+// A script that is made up as it is read: `count` copies of a line (or without end), then nothing. It
+// counts the bytes it has handed out.
+struct Generated {
+  explicit Generated(std::string l, std::int64_t n = -1) : line(std::move(l)), count(n) {}
+  std::string line;
+  std::int64_t count;
+  std::size_t handed_out = 0;
+  std::int64_t made = 0;
+  std::string pending;
+  std::size_t read(char* buffer, std::size_t n) {
+    while (pending.size() < n && (count < 0 || made < count)) {
+      pending += line;
+      ++made;
+    }
+    const std::size_t got = std::min(n, pending.size());
+    std::memcpy(buffer, pending.data(), got);
+    pending.erase(0, got);
+    handed_out += got;
+    return got;
+  }
+};
+
+ScriptReader ReaderOf(Generated& g, const char* name) {
+  return ScriptReader([&g](char* buffer, std::size_t n) { return g.read(buffer, n); }, name);
+}
+
+// The reader takes a block at a time however long the script: after 200,000 events it has asked for
+// no more than those lines and one block, so what it holds does not grow with the lines behind it.
+TEST(Script, ReadsAStreamABlockAhead) {
+  Generated g{"move 1 2\n"};
+  ScriptReader reader = ReaderOf(g, "endless");
+  ScriptEvent event;
+  std::string error;
+  constexpr int kEvents = 200000;
+  for (int i = 0; i < kEvents; ++i)
+    ASSERT_EQ(reader.next(&event, &error), ScriptReader::Next::kEvent) << error;
+  EXPECT_EQ(event.line, kEvents);
+  EXPECT_EQ(event.x, 1);
+  EXPECT_LE(g.handed_out, std::size_t{kEvents} * g.line.size() + 64 * 1024);
+}
+
+TEST(Script, EndsAfterTheLastLine) {
+  Generated g{"idle 3\n", 3};
+  ScriptReader reader = ReaderOf(g, "three");
+  ScriptEvent event;
+  std::string error;
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(reader.next(&event, &error), ScriptReader::Next::kEvent);
+  EXPECT_EQ(reader.next(&event, &error), ScriptReader::Next::kEnd);
+  EXPECT_EQ(reader.next(&event, &error), ScriptReader::Next::kEnd);
+}
+
+// Input that never ends a line (a device of zeros, a file without line ends) stops at the first line,
+// after reading no more than the longest line allows.
+TEST(Script, EndlessInputStopsAtItsFirstLine) {
+  struct Case {
+    const char* what;
+    std::string line;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"zeros", std::string(1, '\0'), "zeros:1: expected a line of text, found a NUL byte"},
+      {"letters", "a", "letters:1: expected a line of at most 4096 bytes"},
+      {"blanks", " ", "blanks:1: expected a line of at most 4096 bytes"},
+  };
+  for (const Case& c : cases) {
+    Generated g{c.line};
+    ScriptReader reader = ReaderOf(g, c.what);
+    ScriptEvent event;
+    std::string error;
+    EXPECT_EQ(reader.next(&event, &error), ScriptReader::Next::kError) << c.what;
+    EXPECT_EQ(error, c.expected);
+    EXPECT_LE(g.handed_out, std::size_t{128 * 1024}) << c.what;
+    EXPECT_EQ(reader.next(&event, &error), ScriptReader::Next::kError) << "a reader goes on after an error";
+  }
+}
+
+TEST(Script, TheLongestLineIsAccepted) {
+  const std::string longest = "type " + std::string(raduvod::kMaxScriptLine - 5, 'x');
+  std::string error;
+  auto events = parse_script("move 1 1\n" + longest + "\r\n", "long.txt", &error);
+  ASSERT_TRUE(events) << error;
+  EXPECT_EQ((*events)[1].text.size(), raduvod::kMaxScriptLine - 5);  // the carriage return is not text
+  EXPECT_FALSE(parse_script("move 1 1\n" + longest + "x\n", "long.txt", &error));
+  EXPECT_EQ(error, "long.txt:2: expected a line of at most 4096 bytes");
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ class HeadlessFrontend final : public Frontend {
   std::vector<ScriptEvent> events_;
   std::size_t next_ = 0;
   std::int64_t idle_left_ = 0;
-  int last_line_ = 0;
+  std::int64_t last_line_ = 0;
   MouseReport position_{kCursorHome.x, kCursorHome.y, 0};
   std::uint32_t ticks_ = 0;
 };
