@@ -2,6 +2,7 @@
 // text outputs.
 #include "raduvod/device.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "raduvod/host.h"
 #include "raduvod/png_capture.h"
 #include "raduvod/png_image.h"
+#include "raduvod/signals.h"
 
 namespace raduvod {
 
@@ -62,6 +64,7 @@ std::unique_ptr<Device> Device::start_with(const Settings& settings, std::unique
                                            const FrontendMaker& make_frontend, std::string* error) {
   std::unique_ptr<Device> device(new Device(settings, std::move(font)));
   Device* self = device.get();
+  install_signal_handlers();
   if (!settings.transcript.empty() && !device->transcript_.open(settings.transcript, error)) return nullptr;
   if (!settings.record.empty() && !device->recorder_.open(settings.record, error)) return nullptr;
   if (!settings.image.empty() && !device->load_image(error)) return nullptr;
@@ -71,10 +74,7 @@ std::unique_ptr<Device> Device::start_with(const Settings& settings, std::unique
     return self->write_capture(path, why);
   };
   context.input_ended = [self](const std::string& why) { self->input_ended(why); };
-  context.closed = [self]() {
-    self->finish();
-    host_exit(0);
-  };
+  context.closed = [self]() { host_exit(self->finish() == 0 ? 0 : 1); };
   context.scale = settings.scale;
   device->frontend_ = make_frontend(context);
   if (!device->frontend_) return nullptr;
@@ -100,6 +100,7 @@ std::int32_t Device::finish() {
     }
   }
   recorder_.close();
+  if (recorder_.failed()) result = -1;
   if (work_memory_.blocks_out() > 0) {
     std::fprintf(stderr, "raduvod: %zu block(s) of work memory (%llu bytes) were not given back\n",
                  work_memory_.blocks_out(), static_cast<unsigned long long>(work_memory_.bytes_out()));
@@ -161,7 +162,17 @@ void Device::present_if_changed() {
   frontend_->present(compose());
 }
 
+void Device::stop_if_asked() {
+  const int signal_number = pending_stop_signal();
+  if (signal_number == 0) return;
+  std::fprintf(stderr, "raduvod: stopped by signal %d (%s); the session's files are written and closed\n",
+               signal_number, signal_number == SIGINT ? "SIGINT" : "SIGTERM");
+  finish();
+  host_exit(128 + signal_number);
+}
+
 MouseReport Device::mouse() {
+  stop_if_asked();
   auto report = frontend_->poll_mouse(0);
   if (!report) {
     present_if_changed();

@@ -86,6 +86,9 @@ class Device {
 
   // One report of function 1006; presents the frame and waits about a frame when nothing is waiting.
   MouseReport mouse();
+  // Where SIGINT or SIGTERM has come: finishes and ends the process (128 + the signal's number). Every
+  // loop that waits for input calls it at each poll.
+  void stop_if_asked();
 
   // The composed picture as the user sees it now.
   const Frame& compose();

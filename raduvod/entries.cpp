@@ -65,11 +65,14 @@ RADUVOD_EXPORT int32_t DLL_InitSystem(void) {
   return 0;
 }
 
-RADUVOD_EXPORT int32_t DLL_FinishSystem(int32_t) {
+// A file the user named that could not be written (said on standard error as it happened) ends the
+// process non-zero here: the program's own status would report the session as a success.
+RADUVOD_EXPORT int32_t DLL_FinishSystem(int32_t status) {
   auto& device = the_device();
   if (!device) return 0;
   int32_t result = device->finish();
   device.reset();
+  if (result != 0) raduvod::host_exit(status != 0 ? status : 1);
   return result;
 }
 

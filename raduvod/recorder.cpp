@@ -1,34 +1,32 @@
 // The recorder of the session's input.
 #include "raduvod/recorder.h"
 
-#include "raduvod/host.h"
+#include <algorithm>
 
 namespace raduvod {
 
 bool InputRecorder::open(const std::string& path, std::string* error) {
   close();
-  file_ = host_fopen(path, "wb");
-  if (file_ == nullptr) {
-    *error = "RADUVOD_RECORD: cannot open " + path + " to write the session's input to it";
-    return false;
-  }
-  host_fwrite(file_,
-              "# the input of a session; replay it with RADUVOD_VIDEO=headless RADUVOD_INPUT=this file\n");
+  idle_ = 0;
+  if (!file_.open(path, "wb", error)) return false;
+  file_.write_line("# the input of a session; replay it with RADUVOD_VIDEO=headless RADUVOD_INPUT=this file");
   return true;
 }
 
 void InputRecorder::report(const MouseReport& r) {
-  if (file_ == nullptr) return;
+  if (!file_.is_open()) return;
   if (r.code == 0 && r.x_px == x_ && r.y_px == y_) {
-    ++idle_;
+    idle_ += r.reports;
     return;
   }
   flush_idle();
   x_ = r.x_px;
   y_ = r.y_px;
   std::string line = r.code != 0 ? "press " + std::to_string(r.code) + " " : "move ";
-  line += std::to_string(r.x_px) + " " + std::to_string(r.y_px) + "\n";
-  host_fwrite(file_, line);
+  line += std::to_string(r.x_px) + " " + std::to_string(r.y_px);
+  file_.write_line(line);
+  // A report that stands for more than one (an idle) has the rest after it.
+  if (r.reports > 1) idle_ = r.reports - 1;
 }
 
 void InputRecorder::keys(const KeyInput& input) {
@@ -42,16 +40,17 @@ void InputRecorder::keys(const KeyInput& input) {
 }
 
 void InputRecorder::flush_idle() {
-  if (file_ == nullptr || idle_ == 0) return;
-  host_fwrite(file_, "idle " + std::to_string(idle_) + "\n");
-  idle_ = 0;
+  while (idle_ > 0) {
+    const std::int64_t n = std::min(idle_, kMaxIdleLine);
+    file_.write_line("idle " + std::to_string(n));
+    idle_ -= n;
+  }
 }
 
 void InputRecorder::close() {
-  if (file_ == nullptr) return;
+  if (!file_.is_open()) return;
   flush_idle();
-  host_fclose(file_);
-  file_ = nullptr;
+  file_.close();
 }
 
 }  // namespace raduvod

@@ -1,6 +1,8 @@
 // Parsing and checking of the RADUVOD_* environment.
 #include "raduvod/settings.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -94,6 +96,14 @@ std::optional<Settings> read_settings(const Getenv& getenv, std::span<const std:
       !file_setting("RADUVOD_RECORD", &s.record) || !file_setting("RADUVOD_TRANSCRIPT", &s.transcript) ||
       !file_setting("RADUVOD_FONT", &s.font) || !file_setting("RADUVOD_IMAGE", &s.image)) {
     return std::nullopt;
+  }
+  if (auto v = getenv("RADUVOD_CAPTURE_DIR")) {
+    struct stat folder;
+    if (v->empty() || ::stat(v->c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+      *error = bad("RADUVOD_CAPTURE_DIR", *v, "an existing folder");
+      return std::nullopt;
+    }
+    s.capture_dir = *v;
   }
   if (s.video == "headless" && s.input.empty()) {
     *error =

@@ -17,13 +17,14 @@ inline constexpr std::uint64_t kDefaultWorkMemory = 16u << 20;
 inline constexpr const char* kDefaultFont = "/usr/share/unifont/unifont_jp.hex";
 
 struct Settings {
-  std::string video;       // RADUVOD_VIDEO: the name of a front end, empty for the default one
-  std::string input;       // RADUVOD_INPUT: script file, "-" for standard input, empty when unset
-  std::string capture;     // RADUVOD_CAPTURE: final frame as PNG, empty when unset
-  std::string record;      // RADUVOD_RECORD: the session's input as a script, empty when unset
-  std::string transcript;  // RADUVOD_TRANSCRIPT: file appended to, "-" for standard output
-  bool japanese = false;   // RADUVOD_LANG, else the locale
-  int scale = 0;           // RADUVOD_SCALE: 0 lets the window choose
+  std::string video;        // RADUVOD_VIDEO: the name of a front end, empty for the default one
+  std::string input;        // RADUVOD_INPUT: script file, "-" for standard input, empty when unset
+  std::string capture;      // RADUVOD_CAPTURE: final frame as PNG, empty when unset
+  std::string capture_dir;  // RADUVOD_CAPTURE_DIR: the folder of a script's capture lines, empty: current
+  std::string record;       // RADUVOD_RECORD: the session's input as a script, empty when unset
+  std::string transcript;   // RADUVOD_TRANSCRIPT: file appended to, "-" for standard output
+  bool japanese = false;    // RADUVOD_LANG, else the locale
+  int scale = 0;            // RADUVOD_SCALE: 0 lets the window choose
   std::uint64_t work_memory = kDefaultWorkMemory;  // RADUVOD_WORKMEM
   std::vector<std::uint64_t> refused_requests;     // RADUVOD_WORKMEM_FAIL: ordinals of refused 320 calls
   std::string font = kDefaultFont;                 // RADUVOD_FONT

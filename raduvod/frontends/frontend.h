@@ -21,6 +21,9 @@ struct MouseReport {
   std::int32_t x_px = 0;
   std::int32_t y_px = 0;
   std::int32_t code = 0;
+  // How many reports of this place without a press this one stands for: a script's `idle N` is one
+  // report for N, so that the recorder writes the idle it replayed.
+  std::int64_t reports = 1;
 };
 
 // Typed input for the prompt dialog: a text, or one named key (the names of the script's `key` lines).

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "raduvod/core/display.h"
 #include "session.h"
@@ -192,8 +193,9 @@ TEST_F(Device, ScriptedMouseReportsEachPressOnceAndClampsToTheDisplay) {
     int32_t x, y, code;
     int32_t ticks;
   };
-  const Expected expected[] = {{10, 20, 0, 20}, {94, 5, 1, 40},   {94, 5, 0, 60},
-                               {94, 5, 0, 80},  {0, 479, 2, 100}, {511, 0, 0, 120}};
+  // `idle 2` is one report that moves the clock on by two steps.
+  const Expected expected[] = {
+      {10, 20, 0, 20}, {94, 5, 1, 40}, {94, 5, 0, 80}, {0, 479, 2, 100}, {511, 0, 0, 120}};
   EXPECT_EQ(user(807), 0);
   for (const Expected& e : expected) {
     Mouse m = mouse();
@@ -209,7 +211,7 @@ TEST_F(Device, RecordedInputReplaysTheSameReports) {
   start_headless("move 10 20\npress 1 94 5\nidle 3\npress 2 -50 9999\nmove 600 -3\nidle 1\n",
                  {{"RADUVOD_RECORD", record}});
   std::vector<Mouse> first;
-  for (int i = 0; i < 8; ++i) first.push_back(mouse());
+  for (int i = 0; i < 6; ++i) first.push_back(mouse());
   finish();
   const std::string script = read_file(record);
   EXPECT_NE(script.find("move 10 20\npress 1 94 5\nidle 3\npress 2 0 479\nmove 511 0\nidle 1\n"),
@@ -253,7 +255,7 @@ TEST(DeviceDeath, ScriptThatEndsFirstSaysSoAndStopsAfterTheCapture) {
 TEST_F(Device, CaptureShowsTheComposedPicture) {
   std::string shot = scratch("shot.png");
   std::remove(shot.c_str());
-  start_headless("capture " + shot + "\nmove 300 300\n");
+  start_headless(capture_line(shot) + "\nmove 300 300\n");
   user(211, {32});
   user(200, {224});
   user(359, {0, 0, 511, 479, 192, 0});
@@ -283,7 +285,7 @@ TEST_F(Device, CaptureShowsTheComposedPicture) {
 
 TEST_F(Device, PlaneEnableHidesWhatIsNotEnabled) {
   std::string shot = scratch("hidden.png");
-  start_headless("capture " + shot + "\nidle 1\n");
+  start_headless(capture_line(shot) + "\nidle 1\n");
   user(352, {50, 50, 1});
   user(200, {32 | 128});  // plane 6 not shown
   mouse();
@@ -385,19 +387,22 @@ TEST_F(Device, InterfacePlaneClearForgetsButtons) {
   }
 }
 
-TEST_F(Device, UnwritableFinalCaptureIsReported) {
-  start_headless("", {{"RADUVOD_CAPTURE", "/nonexistent-dir/x.png"}});
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(finish(), -1);
-  std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("RADUVOD_CAPTURE: cannot write /nonexistent-dir/x.png"), std::string::npos) << said;
+// A capture that cannot be written at the end is said, and the process ends non-zero although the
+// program ended with 0.
+TEST_F(Device, UnwritableFinalCaptureIsReportedAndEndsNonZero) {
+  EXPECT_EXIT(
+      {
+        start_headless("", {{"RADUVOD_CAPTURE", "/nonexistent-dir/x.png"}});
+        finish();
+      },
+      ::testing::ExitedWithCode(1), "RADUVOD_CAPTURE: cannot write /nonexistent-dir/x.png");
 }
 
 TEST_F(Device, CaptureLinesAfterTheLastInputShowThePictureTheProgramLeft) {
   std::string end = scratch("end.png"), later = scratch("later.png");
   std::remove(end.c_str());
   std::remove(later.c_str());
-  start_headless("move 1 1\ncapture " + end + "\nmove 2 2\ncapture " + later + "\n");
+  start_headless("move 1 1\n" + capture_line(end) + "\nmove 2 2\n" + capture_line(later) + "\n");
   mouse();
   user(352, {7, 7, -1});
   EXPECT_EQ(finish(), 0);
@@ -410,20 +415,23 @@ TEST_F(Device, CaptureLinesAfterTheLastInputShowThePictureTheProgramLeft) {
 }
 
 TEST_F(Device, TrailingCaptureThatCannotBeWrittenIsReported) {
-  start_headless("capture /nonexistent-dir/end.png\n");
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(finish(), -1);
-  std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("script.txt:1: cannot write the capture /nonexistent-dir/end.png"), std::string::npos)
-      << said;
+  // A folder where the picture would go: it opens for reading only.
+  const std::string end = scratch("end.png");
+  std::filesystem::create_directories(end);
+  EXPECT_EXIT(
+      {
+        start_headless(capture_line(end) + "\n");
+        finish();
+      },
+      ::testing::ExitedWithCode(1), "script.txt:1: cannot write the capture " + end);
 }
 
 // ---- the message box ----
 
 TEST_F(Device, MessageBoxWaitsForAPressAndPutsBackWhatWasUnder) {
   std::string during = scratch("during.png"), after = scratch("after.png");
-  start_headless("move 80 210\ncapture " + during + "\nidle 3\npress 2 100 220\ncapture " + after +
-                 "\npress 1 7 8\n");
+  start_headless("move 80 210\n" + capture_line(during) + "\nidle 3\npress 2 100 220\n" +
+                 capture_line(after) + "\npress 1 7 8\n");
   user(359, {60, 190, 300, 280, 192, 1});  // something under the box
   user(1011, {255, 239});
   EXPECT_EQ(user(1071, {70, 200, addr("CANCEL err!"), addr("Five dots are needed.")}), 0);

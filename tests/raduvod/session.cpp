@@ -44,18 +44,26 @@ void register_host() {
 }
 
 // Beside the test program, so that builds and tests running at the same time keep to their own files.
-std::string scratch(const std::string& name) {
+std::string scratch_folder() {
   static const std::string dir = [] {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     std::filesystem::path d = ec ? std::filesystem::path(::testing::TempDir()) : exe.parent_path();
     d /= "raduvod-scratch";
     std::filesystem::create_directories(d, ec);
-    return d.string() + "/";
+    return d.string();
   }();
+  return dir;
+}
+
+std::string scratch(const std::string& name) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string prefix = info ? std::string(info->test_suite_name()) + "." + info->name() + "." : "";
-  return dir + prefix + name;
+  return scratch_folder() + "/" + prefix + name;
+}
+
+std::string capture_line(const std::string& path) {
+  return "capture " + std::filesystem::path(path).filename().string();
 }
 
 void write_file(const std::string& path, const std::string& text) {
@@ -93,6 +101,7 @@ void start_headless(const std::string& script, std::map<std::string, std::string
     write_file(env["RADUVOD_INPUT"], script);
   }
   if (!env.count("RADUVOD_FONT")) env["RADUVOD_FONT"] = block_font_path();
+  if (!env.count("RADUVOD_CAPTURE_DIR")) env["RADUVOD_CAPTURE_DIR"] = scratch_folder();
   register_host();
   DLL_InitSystem();
 }

@@ -20,15 +20,19 @@ std::map<std::string, std::string>& environment();
 // DLL_Initialize2 with the C library's routines (the given getenv in place of the real one), both
 // registrations.
 void register_host();
-// A scratch file path that is unique to the running test.
+// A scratch file path that is unique to the running test, in the folder that start_headless makes the
+// capture folder; capture_line(path) is the script line that captures into such a path.
 std::string scratch(const std::string& name);
+std::string scratch_folder();
+std::string capture_line(const std::string& path);
 void write_file(const std::string& path, const std::string& text);
 std::string read_file(const std::string& path);
 // A small unifont-style font: every printable ASCII character a filled block, so text shows as cells.
 std::string block_font_path();
 
 // A headless session: the environment holds the given variables, plus a headless video, the script
-// (written to a scratch file) and the block font unless they are given.
+// (written to a scratch file), the block font and the scratch folder as the capture folder unless they
+// are given.
 void start_headless(const std::string& script, std::map<std::string, std::string> vars = {});
 int32_t finish();
 

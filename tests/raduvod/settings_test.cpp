@@ -37,13 +37,15 @@ TEST(Settings, DefaultsWhenNothingIsSet) {
   EXPECT_EQ(s->work_memory, 16u << 20);
   EXPECT_FALSE(s->japanese);
   EXPECT_EQ(s->font, "/usr/share/unifont/unifont_jp.hex");
-  EXPECT_TRUE(s->capture.empty() && s->transcript.empty() && s->refused_requests.empty());
+  EXPECT_TRUE(s->capture.empty() && s->capture_dir.empty() && s->transcript.empty() &&
+              s->refused_requests.empty());
 }
 
 TEST(Settings, AcceptedValues) {
   Env env{{{"RADUVOD_VIDEO", "headless"},
            {"RADUVOD_INPUT", "-"},
            {"RADUVOD_CAPTURE", "out.png"},
+           {"RADUVOD_CAPTURE_DIR", "/tmp"},
            {"RADUVOD_TRANSCRIPT", "-"},
            {"RADUVOD_LANG", "ja"},
            {"RADUVOD_SCALE", "3"},
@@ -56,6 +58,7 @@ TEST(Settings, AcceptedValues) {
   EXPECT_EQ(s->video, "headless");
   EXPECT_EQ(s->input, "-");
   EXPECT_EQ(s->capture, "out.png");
+  EXPECT_EQ(s->capture_dir, "/tmp");
   EXPECT_TRUE(s->japanese);
   EXPECT_EQ(s->scale, 3);
   EXPECT_EQ(s->work_memory, 65536u);
@@ -122,6 +125,9 @@ TEST(Settings, BadValuesNameTheVariableAndTheValue) {
       {"RADUVOD_WORKMEM_FAIL", "1,"},
       {"RADUVOD_WORKMEM_FAIL", "a"},
       {"RADUVOD_CAPTURE", ""},
+      {"RADUVOD_CAPTURE_DIR", ""},
+      {"RADUVOD_CAPTURE_DIR", "/nonexistent-folder"},
+      {"RADUVOD_CAPTURE_DIR", "/etc/passwd"},  // a file, not a folder
       {"RADUVOD_TRANSCRIPT", ""},
       {"RADUVOD_FONT", ""},
       {"RADUVOD_MEMORIES", "4"},

@@ -76,20 +76,27 @@ int main(int argc, char** argv) {
   write_text(script,
              "move 100 100\n"
              "press 1 94 5\n"
-             "capture " +
-                 dir +
-                 "/valgrind_mid.png\n"
-                 "idle 2\n"
-                 "type ignored by the mouse\n"
-                 "press 2 80 210\n"
-                 "move 5 5\n"
-                 "type Ann\n"
-                 "key Backspace\n"
-                 "key Enter\n");
+             "capture valgrind_mid.png
+"
+             "idle 2
+"
+             "type ignored by the mouse
+"
+             "press 2 80 210
+"
+             "move 5 5
+"
+             "type Ann
+"
+             "key Backspace
+"
+             "key Enter
+");
   env = {{"RADUVOD_VIDEO", "headless"},
          {"RADUVOD_INPUT", script},
          {"RADUVOD_FONT", font},
          {"RADUVOD_CAPTURE", dir + "/valgrind_final.png"},
+         {"RADUVOD_CAPTURE_DIR", dir},
          {"RADUVOD_TRANSCRIPT", dir + "/valgrind_transcript.txt"},
          {"RADUVOD_WORKMEM", "65536"}};
 

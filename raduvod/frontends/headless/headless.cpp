@@ -2,54 +2,169 @@
 #include "raduvod/frontends/headless/headless.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "raduvod/host.h"
 
 namespace raduvod {
 namespace {
 
-std::optional<std::string> read_script(const std::string& path, std::string* error) {
-  if (path != "-") {
-    std::string reason;
-    auto text = host_read_file(path, &reason);
-    if (!text) *error = "RADUVOD_INPUT: cannot read the script " + path + ": " + reason;
-    return text;
+// The file a script is read from, closed when the last reader of it goes.
+struct ScriptFile {
+  std::FILE* file = nullptr;
+  bool ours = false;  // opened by the device's own library (a temporary file), not through the host
+  bool host_opened = false;
+  ~ScriptFile() {
+    if (file == nullptr) return;
+    if (host_opened) {
+      host_fclose(file);
+    } else if (ours) {
+      std::fclose(file);
+    }
   }
-  // Standard input is the device's own: the host hands over no stream of its own.
-  std::string text;
-  char chunk[4096];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) text.append(chunk, got);
-  return text;
+  std::size_t read(char* buffer, std::size_t n) {
+    auto* fn = host_opened && host().fread_fn ? host().fread_fn : &std::fread;
+    return fn(buffer, 1, n, file);
+  }
+  // The position of a file that can be read again from there; -1 for a pipe or a terminal.
+  long position() {
+    auto* tell = host_opened && host().ftell_fn ? host().ftell_fn : &std::ftell;
+    return tell(file);
+  }
+  bool seek(long at) {
+    auto* fn = host_opened && host().fseek_fn ? host().fseek_fn : &std::fseek;
+    return fn(file, at, SEEK_SET) == 0;
+  }
+};
+
+ScriptSource source_of(std::shared_ptr<ScriptFile> f) {
+  return [f](char* buffer, std::size_t n) { return f->read(buffer, n); };
+}
+
+// Reads the whole script once, so that a malformed line anywhere stops the run before the program starts.
+bool check_whole(ScriptSource source, const std::string& name, std::string* error) {
+  ScriptReader reader(std::move(source), name);
+  ScriptEvent event;
+  for (;;) {
+    switch (reader.next(&event, error)) {
+      case ScriptReader::Next::kEvent:
+        break;
+      case ScriptReader::Next::kEnd:
+        return true;
+      case ScriptReader::Next::kError:
+        return false;
+    }
+  }
 }
 
 }  // namespace
 
 std::unique_ptr<Frontend> make_headless_frontend(const FrontendContext& context, const Settings& settings,
                                                  std::string* error) {
-  auto text = read_script(settings.input, error);
-  if (!text) return nullptr;
-  std::string name = settings.input == "-" ? "(standard input)" : settings.input;
-  auto events = parse_script(*text, name, error);
-  if (!events) return nullptr;
-  return std::make_unique<HeadlessFrontend>(context, name, std::move(*events));
+  const bool from_stdin = settings.input == "-";
+  const std::string name = from_stdin ? "(standard input)" : settings.input;
+  auto script = std::make_shared<ScriptFile>();
+  if (from_stdin) {
+    // Standard input is the device's own: the host hands over no stream of its own.
+    script->file = stdin;
+  } else {
+    errno = 0;
+    script->file = host_fopen(settings.input, "rb");
+    if (script->file == nullptr) {
+      *error = "RADUVOD_INPUT: cannot read the script " + settings.input + ": " +
+               (errno != 0 ? std::strerror(errno) : "cannot open");
+      return nullptr;
+    }
+    script->host_opened = true;
+  }
+
+  const long start = script->position();
+  if (start >= 0) {
+    // A file: checked, then read again from where it began.
+    if (!check_whole(source_of(script), name, error)) return nullptr;
+    if (!script->seek(start)) {
+      *error = "RADUVOD_INPUT: cannot read the script " + name + " again from its start";
+      return nullptr;
+    }
+    return std::make_unique<HeadlessFrontend>(context, ScriptReader(source_of(script), name),
+                                              settings.capture_dir);
+  }
+
+  // A pipe: what is checked is kept in an unnamed temporary file, up to a bound, and replayed from there.
+  auto kept = std::make_shared<ScriptFile>();
+  kept->file = std::tmpfile();
+  kept->ours = true;
+  if (kept->file == nullptr) {
+    *error = "RADUVOD_INPUT: no temporary file to keep the script " + name + " in: " + std::strerror(errno);
+    return nullptr;
+  }
+  std::uint64_t total = 0;
+  bool too_long = false, unkept = false;
+  ScriptSource keeping = [&, script, kept](char* buffer, std::size_t n) -> std::size_t {
+    if (too_long || unkept) return 0;
+    const std::size_t got = script->read(buffer, n);
+    total += got;
+    if (total > kMaxPipedScript) {
+      too_long = true;
+      return 0;
+    }
+    if (got > 0 && std::fwrite(buffer, 1, got, kept->file) != got) unkept = true;
+    return got;
+  };
+  const bool whole = check_whole(keeping, name, error);
+  if (too_long) {
+    *error = "RADUVOD_INPUT: the script " + name + " is longer than " + std::to_string(kMaxPipedScript) +
+             " bytes, the most that is kept of a script read from a pipe";
+    return nullptr;
+  }
+  if (unkept || std::fflush(kept->file) != 0 || !kept->seek(0)) {
+    *error =
+        "RADUVOD_INPUT: the script " + name + " cannot be kept in a temporary file: " + std::strerror(errno);
+    return nullptr;
+  }
+  if (!whole) return nullptr;
+  return std::make_unique<HeadlessFrontend>(context, ScriptReader(source_of(kept), name),
+                                            settings.capture_dir);
 }
 
-HeadlessFrontend::HeadlessFrontend(FrontendContext context, std::string script_name,
-                                   std::vector<ScriptEvent> events)
-    : context_(std::move(context)), name_(std::move(script_name)), events_(std::move(events)) {}
+HeadlessFrontend::HeadlessFrontend(FrontendContext context, ScriptReader reader, std::string capture_dir)
+    : context_(std::move(context)), reader_(std::move(reader)), capture_dir_(std::move(capture_dir)) {}
+
+const ScriptEvent* HeadlessFrontend::peek() {
+  if (next_) return &*next_;
+  if (ended_) return nullptr;
+  ScriptEvent event;
+  std::string error;
+  switch (reader_.next(&event, &error)) {
+    case ScriptReader::Next::kEvent:
+      next_ = std::move(event);
+      return &*next_;
+    case ScriptReader::Next::kEnd:
+      ended_ = true;
+      return nullptr;
+    case ScriptReader::Next::kError:
+      break;
+  }
+  context_.input_ended(error);
+  std::abort();  // input_ended does not come back
+}
 
 bool HeadlessFrontend::run_captures(std::string* error) {
-  while (next_ < events_.size() && events_[next_].kind == ScriptEvent::Kind::kCapture) {
-    const ScriptEvent& e = events_[next_++];
-    last_line_ = e.line;
+  for (const ScriptEvent* e; (e = peek()) != nullptr && e->kind == ScriptEvent::Kind::kCapture;) {
+    last_line_ = e->line;
+    const std::string path = capture_dir_.empty() ? e->text : capture_dir_ + "/" + e->text;
     std::string why;
-    if (!context_.capture(e.text, &why)) {
-      *error = name_ + ":" + std::to_string(e.line) + ": cannot write the capture " + e.text + ": " + why;
-      return false;
+    const bool written = context_.capture(path, &why);
+    if (!written) {
+      *error =
+          reader_.name() + ":" + std::to_string(e->line) + ": cannot write the capture " + path + ": " + why;
     }
+    take();
+    if (!written) return false;
   }
   return true;
 }
@@ -66,32 +181,32 @@ bool HeadlessFrontend::at_finish(std::string* error) {
 
 void HeadlessFrontend::end_of_script() {
   std::string where = last_line_ > 0 ? " after line " + std::to_string(last_line_) : "";
-  context_.input_ended(name_ + ": the script ended before the program did (its last event was used" + where +
-                       "); add input events or end the program in the script");
+  context_.input_ended(reader_.name() + ": the script ended before the program did (its last event was used" +
+                       where + "); add input events or end the program in the script");
   std::abort();  // input_ended does not come back
 }
 
 std::optional<MouseReport> HeadlessFrontend::poll_mouse(int) {
   for (;;) {
-    if (idle_left_ > 0) {
-      --idle_left_;
-      ticks_ += kTickStep;
-      return MouseReport{position_.x_px, position_.y_px, 0};
-    }
     run_captures_or_end();
-    if (next_ >= events_.size()) end_of_script();
-    const ScriptEvent& e = events_[next_++];
-    last_line_ = e.line;
-    switch (e.kind) {
+    const ScriptEvent* e = peek();
+    if (e == nullptr) end_of_script();
+    last_line_ = e->line;
+    const ScriptEvent event = *e;
+    take();
+    switch (event.kind) {
       case ScriptEvent::Kind::kMove:
       case ScriptEvent::Kind::kPress:
-        position_.x_px = std::clamp<std::int32_t>(e.x, 0, kDisplayWidth - 1);
-        position_.y_px = std::clamp<std::int32_t>(e.y, 0, kDisplayHeight - 1);
+        position_.x_px = std::clamp<std::int32_t>(event.x, 0, kDisplayWidth - 1);
+        position_.y_px = std::clamp<std::int32_t>(event.y, 0, kDisplayHeight - 1);
         ticks_ += kTickStep;
-        return MouseReport{position_.x_px, position_.y_px, e.kind == ScriptEvent::Kind::kPress ? e.key : 0};
+        return MouseReport{position_.x_px, position_.y_px,
+                           event.kind == ScriptEvent::Kind::kPress ? event.key : 0};
       case ScriptEvent::Kind::kIdle:
-        idle_left_ = e.count;
-        break;
+        if (event.count == 0) break;
+        // The clock moves on by the whole idle at once (modulo 2^32, as the counter does).
+        ticks_ += static_cast<std::uint32_t>(static_cast<std::uint64_t>(event.count) * kTickStep);
+        return MouseReport{position_.x_px, position_.y_px, 0, event.count};
       case ScriptEvent::Kind::kType:
       case ScriptEvent::Kind::kKey:
       case ScriptEvent::Kind::kCapture:
@@ -102,17 +217,13 @@ std::optional<MouseReport> HeadlessFrontend::poll_mouse(int) {
 
 std::optional<KeyInput> HeadlessFrontend::poll_keys(int) {
   run_captures_or_end();
-  if (idle_left_ > 0 || next_ >= events_.size()) return std::nullopt;
-  const ScriptEvent& e = events_[next_];
-  if (e.kind == ScriptEvent::Kind::kType) {
-    ++next_;
-    last_line_ = e.line;
-    return KeyInput{e.text, {}};
-  }
-  if (e.kind == ScriptEvent::Kind::kKey) {
-    ++next_;
-    last_line_ = e.line;
-    return KeyInput{{}, e.text};
+  const ScriptEvent* e = peek();
+  if (e == nullptr) return std::nullopt;
+  if (e->kind == ScriptEvent::Kind::kType || e->kind == ScriptEvent::Kind::kKey) {
+    last_line_ = e->line;
+    KeyInput input = e->kind == ScriptEvent::Kind::kType ? KeyInput{e->text, {}} : KeyInput{{}, e->text};
+    take();
+    return input;
   }
   return std::nullopt;
 }
