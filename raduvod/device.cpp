@@ -17,7 +17,13 @@ namespace raduvod {
 
 std::unique_ptr<Font> load_font(const std::string& path, std::string* error) {
   std::string reason;
-  auto text = host_read_file(path, &reason);
+  bool too_large = false;
+  auto text = host_read_file(path, &reason, kMaxFontBytes, &too_large);
+  if (too_large) {
+    *error = "RADUVOD_FONT: the font " + path + " is larger than " + std::to_string(kMaxFontBytes) +
+             " bytes, the most that is read of a glyph file";
+    return nullptr;
+  }
   if (!text) {
     *error = "cannot read the font " + path + " (" + reason +
              "): install the Debian package unifont, or set RADUVOD_FONT to a unifont .hex file";
@@ -106,6 +112,7 @@ std::int32_t Device::finish() {
                  work_memory_.blocks_out(), static_cast<unsigned long long>(work_memory_.bytes_out()));
   }
   transcript_.close();
+  if (transcript_.failed()) result = -1;
   std::fflush(stdout);
   return result;
 }

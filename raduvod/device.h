@@ -124,8 +124,11 @@ class Device {
   bool finished_ = false;
 };
 
+// The most of a glyph file that is read (unifont's Japanese .hex is under 4 MiB).
+inline constexpr std::size_t kMaxFontBytes = std::size_t{64} << 20;
+
 // Loads the font named by the settings through the host's files; null with a message naming the file
-// (and the package that provides it) when it cannot be read.
+// (and the package that provides it) when it cannot be read, or naming the bound when it is larger.
 std::unique_ptr<Font> load_font(const std::string& path, std::string* error);
 
 }  // namespace raduvod

@@ -35,7 +35,8 @@ void host_fclose(std::FILE* file) {
   fn(file);
 }
 
-std::optional<std::string> host_read_file(const std::string& path, std::string* error) {
+std::optional<std::string> host_read_file(const std::string& path, std::string* error, std::size_t max_bytes,
+                                          bool* too_large) {
   errno = 0;
   std::FILE* file = host_fopen(path, "rb");
   if (file == nullptr) {
@@ -48,6 +49,12 @@ std::optional<std::string> host_read_file(const std::string& path, std::string* 
   for (;;) {
     std::size_t got = read(chunk, 1, sizeof chunk, file);
     text.append(chunk, got);
+    if (text.size() > max_bytes) {
+      host_fclose(file);
+      *error = "it holds more than " + std::to_string(max_bytes) + " bytes";
+      if (too_large != nullptr) *too_large = true;
+      return std::nullopt;
+    }
     if (got < sizeof chunk) break;
   }
   // A short read is either the end of the file or an error; the host's ferror is not registered, so a

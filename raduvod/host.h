@@ -5,6 +5,7 @@
 #define RADUVOD_HOST_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -32,8 +33,10 @@ HostRoutines& host();
 // The environment variable through the registered getenv; nullopt when it is not set.
 std::optional<std::string> host_getenv(const char* name);
 
-// Reads a whole file; nullopt (and a reason in *error) when it cannot be opened or read.
-std::optional<std::string> host_read_file(const std::string& path, std::string* error);
+// Reads a whole file; nullopt (and a reason in *error) when it cannot be opened or read, or when it holds
+// more than max_bytes (then *too_large is set, and no more than one block beyond the bound was read).
+std::optional<std::string> host_read_file(const std::string& path, std::string* error,
+                                          std::size_t max_bytes = SIZE_MAX, bool* too_large = nullptr);
 // Writes (mode "wb") or appends ("ab") bytes to a file; false with a reason in *error.
 bool host_write_file(const std::string& path, std::string_view bytes, const char* mode, std::string* error);
 

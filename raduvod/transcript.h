@@ -1,10 +1,12 @@
 // The transcript: a line for every text line, shown button and message box line, appended as UTF-8 to a
-// file, or written to standard output. Without one open, lines go nowhere.
+// file, or written to standard output, each line whole as it happens (see LineFile). Without one open,
+// lines go nowhere.
 #ifndef RADUVOD_TRANSCRIPT_H
 #define RADUVOD_TRANSCRIPT_H
 
-#include <cstdio>
 #include <string>
+
+#include "raduvod/line_file.h"
 
 namespace raduvod {
 
@@ -13,18 +15,18 @@ class Transcript {
   Transcript() = default;
   Transcript(const Transcript&) = delete;
   Transcript& operator=(const Transcript&) = delete;
-  ~Transcript() { close(); }
 
   // Appends to the file at path from now on ("-" for standard output); false with a reason in *error.
-  bool open(const std::string& path, std::string* error);
+  bool open(const std::string& path, std::string* error) { return file_.open(path, "ab", error); }
   // One line; the newline is added.
-  void write_line(const std::string& utf8);
+  void write_line(const std::string& utf8) { file_.write_line(utf8); }
   // Flushes, and closes the file (standard output stays open).
-  void close();
+  void close() { file_.close(); }
+  // True once a line could not be written (said on standard error when it happened).
+  bool failed() const { return file_.failed(); }
 
  private:
-  std::FILE* file_ = nullptr;
-  bool is_stdout_ = false;
+  LineFile file_{"RADUVOD_TRANSCRIPT"};
 };
 
 }  // namespace raduvod

@@ -206,6 +206,20 @@ TEST_F(Device, ScriptedMouseReportsEachPressOnceAndClampsToTheDisplay) {
   }
 }
 
+// An idle of any length is one report: the clock moves on by all of it at once (modulo 2^32), and the
+// next report is the line after it.
+TEST_F(Device, IdleIsOneReportThatMovesTheClockAtOnce) {
+  start_headless("idle 2147483647\nidle 2147483647\npress 1 3 4\n");
+  const Mouse first = mouse();
+  EXPECT_EQ(first.code, 0);
+  EXPECT_EQ(static_cast<uint32_t>(low32(user(807))), static_cast<uint32_t>(2147483647ull * 20));
+  mouse();
+  const Mouse press = mouse();
+  EXPECT_EQ(press.code, 1);
+  EXPECT_EQ(press.x, 3);
+  EXPECT_EQ(static_cast<uint32_t>(low32(user(807))), static_cast<uint32_t>(2 * 2147483647ull * 20 + 20));
+}
+
 TEST_F(Device, RecordedInputReplaysTheSameReports) {
   const std::string record = scratch("record.txt");
   start_headless("move 10 20\npress 1 94 5\nidle 3\npress 2 -50 9999\nmove 600 -3\nidle 1\n",

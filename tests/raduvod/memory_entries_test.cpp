@@ -102,8 +102,8 @@ TEST_F(Memories, SelectionTakesOnlyExistingMemories) {
 TEST_F(Memories, TheDisplayShowsTheSelectedGrayMemoryUnderItsPlanes) {
   const std::string s1 = scratch("under1.png"), s2 = scratch("under2.png"), s3 = scratch("under3.png"),
                     s4 = scratch("under4.png");
-  start_headless("capture " + s1 + "\nidle 1\ncapture " + s2 + "\nidle 1\ncapture " + s3 +
-                 "\nidle 1\ncapture " + s4 + "\nidle 1\n");
+  start_headless(capture_line(s1) + "\nidle 1\n" + capture_line(s2) + "\nidle 1\n" + capture_line(s3) +
+                 "\nidle 1\n" + capture_line(s4) + "\nidle 1\n");
   uint8_t* g0 = gray(0);
   uint8_t* g1 = gray(1);
   ASSERT_TRUE(g0 && g1);
@@ -145,7 +145,7 @@ TEST_F(Memories, TheDisplayShowsTheSelectedGrayMemoryUnderItsPlanes) {
 
 TEST_F(Memories, WithoutGrayMemoriesTheGroundIsBlack) {
   const std::string shot = scratch("none.png");
-  start_headless("capture " + shot + "\nidle 1\n", {{"RADUVOD_MEMORIES", "0,4"}});
+  start_headless(capture_line(shot) + "\nidle 1\n", {{"RADUVOD_MEMORIES", "0,4"}});
   user(352, {5, 5, 1});
   Image image = capture_now(shot);
   EXPECT_EQ(image.at(5, 5), raduvod::kColourValue1);
@@ -245,7 +245,7 @@ TEST(MemoriesDeath, ABadPictureStopsStartUpNamingTheFile) {
 
 TEST_F(Memories, AnAreaSavedIntoWorkMemoryComesBackInEveryPlaneOfItsMask) {
   const std::string before = scratch("area-before.png"), after = scratch("area-after.png");
-  start_headless("capture " + before + "\nidle 1\ncapture " + after + "\nidle 1\n");
+  start_headless(capture_line(before) + "\nidle 1\n" + capture_line(after) + "\nidle 1\n");
   user(1012);
   user(359, {0, 0, 511, 479, 0x1F, 1});          // image planes
   user(358, {100, 100, 60, 30, 0, 1024, 1});     // plane 6

@@ -1,0 +1,304 @@
+// The program under hostile input and failing outputs: scripts that would write elsewhere, inputs that
+// never end, files that cannot be written (a full disk, a closed standard output, a closed pipe), and
+// sessions killed midway. Each run is the real program in a fresh folder, its standard streams chosen by
+// the test.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const std::string kExamples = OVALDEMO_EXAMPLES;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Where standard output goes.
+enum class Out { kFile, kClosed, kClosedPipe };
+
+struct Launch {
+  std::vector<std::pair<std::string, std::string>> env;  // on top of a headless video in English
+  Out out = Out::kFile;
+  int signal_after_ms = -1;  // a signal sent this long after the start
+  int signal_number = SIGTERM;
+};
+
+struct Result {
+  int status = -1;      // exit status, or -1 when a signal ended the process
+  int signal_seen = 0;  // the signal that ended it
+  std::string dir;      // where it ran: stderr.txt and stdout.txt
+  std::string errors;
+  std::shared_ptr<void> cleanup;
+  std::string file(const std::string& name) const { return ReadFile(dir + "/" + name); }
+};
+
+Result Start(const Launch& run) {
+  Result r;
+  char dir[] = "/tmp/ovaldemo-faults-XXXXXX";
+  if (!mkdtemp(dir)) {
+    ADD_FAILURE() << "no temporary folder";
+    return r;
+  }
+  r.dir = dir;
+  r.cleanup = std::shared_ptr<void>(nullptr, [path = r.dir](void*) {
+    if (!::testing::Test::HasFailure()) std::filesystem::remove_all(path);
+  });
+  int pipe_ends[2] = {-1, -1};
+  if (run.out == Out::kClosedPipe && pipe(pipe_ends) != 0) ADD_FAILURE() << "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(dir) != 0) _exit(126);
+    for (const char* name : {"RADUVOD_RECORD", "RADUVOD_WORKMEM", "RADUVOD_WORKMEM_FAIL", "RADUVOD_SCALE",
+                             "RADUVOD_TRANSCRIPT", "RADUVOD_CAPTURE", "RADUVOD_CAPTURE_DIR", "RADUVOD_FONT"})
+      unsetenv(name);
+    setenv("RADUVOD_VIDEO", "headless", 1);
+    setenv("RADUVOD_LANG", "en", 1);
+    for (const auto& [name, value] : run.env) setenv(name.c_str(), value.c_str(), 1);
+    if (!freopen("stderr.txt", "w", stderr)) _exit(126);
+    if (run.out == Out::kFile && !freopen("stdout.txt", "w", stdout)) _exit(126);
+    if (run.out == Out::kClosed) close(STDOUT_FILENO);
+    if (run.out == Out::kClosedPipe) {
+      close(pipe_ends[0]);  // nobody reads
+      dup2(pipe_ends[1], STDOUT_FILENO);
+      close(pipe_ends[1]);
+      signal(SIGPIPE, SIG_DFL);  // as a shell leaves it
+    }
+    execl(OVALDEMO_EXE, OVALDEMO_EXE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (run.out == Out::kClosedPipe) {
+    close(pipe_ends[0]);
+    close(pipe_ends[1]);
+  }
+  if (run.signal_after_ms >= 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(run.signal_after_ms));
+    kill(child, run.signal_number);
+  }
+  int wstatus = 0;
+  if (child > 0 && waitpid(child, &wstatus, 0) == child) {
+    if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+    if (WIFSIGNALED(wstatus)) r.signal_seen = WTERMSIG(wstatus);
+  }
+  r.errors = r.file("stderr.txt");
+  return r;
+}
+
+// A script in the run's own folder is not known before the folder is: scripts are written beside it.
+std::string ScriptFile(const std::string& text) {
+  static int n = 0;
+  const std::string path = std::filesystem::temp_directory_path().string() + "/ovaldemo-faults-script-" +
+                           std::to_string(getpid()) + "-" + std::to_string(n++) + ".txt";
+  WriteFile(path, text);
+  return path;
+}
+
+const std::string kHelpThenQuit = "press 1 412 11\npress 1 478 11\n";
+
+// ---- captures stay in the capture folder ----
+
+TEST(Faults, CaptureLineWithAFolderIsRefusedBeforeTheProgramStarts) {
+  const std::string outside = "/tmp/ovaldemo-faults-outside-" + std::to_string(getpid()) + ".png";
+  for (const std::string& name : {std::string("../escape.png"), outside, std::string("sub/x.png")}) {
+    SCOPED_TRACE(name);
+    const std::string script = ScriptFile("press 1 412 11\ncapture " + name + "\npress 1 478 11\n");
+    const Result r = Start({{{"RADUVOD_INPUT", script}, {"RADUVOD_TRANSCRIPT", "transcript.txt"}}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.errors.find(script +
+                            ":2: expected capture FILE.png with FILE.png a plain file name, without "
+                            "a folder, found \"" +
+                            name + "\""),
+              std::string::npos)
+        << r.errors;
+    EXPECT_EQ(r.file("transcript.txt"), "") << "the program started";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(r.dir) / name));
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    std::remove(script.c_str());
+  }
+}
+
+TEST(Faults, CaptureLinesWriteIntoTheCaptureFolder) {
+  const std::string script = ScriptFile("press 1 412 11\ncapture help.png\npress 1 478 11\n");
+  char shots[] = "/tmp/ovaldemo-faults-shots-XXXXXX";
+  ASSERT_TRUE(mkdtemp(shots));
+  const Result r = Start({{{"RADUVOD_INPUT", script}, {"RADUVOD_CAPTURE_DIR", shots}}});
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_TRUE(std::filesystem::exists(std::string(shots) + "/help.png"));
+  EXPECT_FALSE(std::filesystem::exists(r.dir + "/help.png"));
+  std::filesystem::remove_all(shots);
+  std::remove(script.c_str());
+}
+
+// ---- inputs without end ----
+
+TEST(Faults, InputsThatNeverEndStopStartUpWithTheirBound) {
+  struct Case {
+    const char* variable;
+    const char* value;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"RADUVOD_INPUT", "/dev/zero", "/dev/zero:1: expected a line of text, found a NUL byte"},
+      {"RADUVOD_FONT", "/dev/zero",
+       "RADUVOD_FONT: the font /dev/zero is larger than 67108864 bytes, the most that is read of a glyph "
+       "file"},
+  };
+  const std::string script = ScriptFile(kHelpThenQuit);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variable);
+    std::vector<std::pair<std::string, std::string>> env = {{"RADUVOD_INPUT", script}};
+    env.emplace_back(c.variable, c.value);
+    const Result r = Start({env});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.errors.find(c.said), std::string::npos) << r.errors;
+  }
+  std::remove(script.c_str());
+}
+
+// ---- outputs that cannot be written ----
+
+TEST(Faults, EveryFailedWriteIsSaidOnceAndEndsTheProcessNonZero) {
+  struct Case {
+    const char* what;
+    Launch run;
+    std::string said;
+  };
+  const std::string script = ScriptFile(kHelpThenQuit);
+  const Case cases[] = {
+      {"transcript on a full disk",
+       {{{"RADUVOD_INPUT", script}, {"RADUVOD_TRANSCRIPT", "/dev/full"}}},
+       "RADUVOD_TRANSCRIPT: cannot write /dev/full: No space left on device"},
+      {"record on a full disk",
+       {{{"RADUVOD_INPUT", script},
+         {"RADUVOD_RECORD", "/dev/full"},
+         {"RADUVOD_TRANSCRIPT", "transcript.txt"}}},
+       "RADUVOD_RECORD: cannot write /dev/full: No space left on device"},
+      {"final capture on a full disk",
+       {{{"RADUVOD_INPUT", script}, {"RADUVOD_CAPTURE", "/dev/full"}}},
+       "RADUVOD_CAPTURE: cannot write /dev/full"},
+      {"transcript to a closed standard output",
+       {{{"RADUVOD_INPUT", script}, {"RADUVOD_TRANSCRIPT", "-"}}, Out::kClosed},
+       "RADUVOD_TRANSCRIPT: cannot write standard output: Bad file descriptor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Result r = Start(c.run);
+    EXPECT_EQ(r.signal_seen, 0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Count(r.errors, c.said), 1u) << r.errors;
+  }
+  // The record failed, the transcript beside it is whole.
+  const Result r = Start(cases[1].run);
+  EXPECT_EQ(Count(r.file("transcript.txt"), "button 445 0  QUIT \n"), 2u) << r.file("transcript.txt");
+  std::remove(script.c_str());
+}
+
+// A transcript into a pipe that nobody reads any more is a failed write like another: the program is not
+// killed by it, says it once and keeps the record whole.
+TEST(Faults, ClosedTranscriptPipeIsReportedAndTheRecordIsKept) {
+  const std::string script = ScriptFile(ReadFile(kExamples + "/tilted.txt"));
+  const Result plain = Start({{{"RADUVOD_INPUT", script}, {"RADUVOD_RECORD", "record.txt"}}});
+  ASSERT_EQ(plain.status, 0) << plain.errors;
+  const Result r =
+      Start({{{"RADUVOD_INPUT", script}, {"RADUVOD_RECORD", "record.txt"}, {"RADUVOD_TRANSCRIPT", "-"}},
+             Out::kClosedPipe});
+  EXPECT_EQ(r.signal_seen, 0) << "killed by a signal";
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(Count(r.errors, "RADUVOD_TRANSCRIPT: cannot write standard output: Broken pipe"), 1u) << r.errors;
+  EXPECT_EQ(r.file("record.txt"), plain.file("record.txt"));
+  std::remove(script.c_str());
+}
+
+// ---- sessions stopped midway ----
+
+// A script long enough to be stopped in the middle: back and forth over the display, then QUIT.
+std::string LongScript() {
+  std::string text;
+  for (int i = 0; i < 1000000; ++i)
+    text += "move " + std::to_string(i % 500) + " " + std::to_string(100 + i % 7) + "\n";
+  return text + "press 1 478 11\n";
+}
+
+// Every line ends with its line end, and each is one a script may hold.
+void ExpectWholeLines(const std::string& text, const char* what) {
+  ASSERT_FALSE(text.empty()) << what;
+  EXPECT_EQ(text.back(), '\n') << what << " ends in the middle of a line";
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const bool known = line.rfind("move ", 0) == 0 || line.rfind("press ", 0) == 0 ||
+                       line.rfind("idle ", 0) == 0 || line.rfind("# ", 0) == 0 ||
+                       line.rfind("button ", 0) == 0 || line.rfind("text ", 0) == 0;
+    EXPECT_TRUE(known) << what << ": \"" << line << "\"";
+  }
+}
+
+TEST(Faults, StopSignalsEndTheSessionCleanly) {
+  const std::string script = ScriptFile(LongScript());
+  for (const int signal_number : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal_number);
+    const Result r = Start({{{"RADUVOD_INPUT", script},
+                             {"RADUVOD_RECORD", "record.txt"},
+                             {"RADUVOD_TRANSCRIPT", "transcript.txt"},
+                             {"RADUVOD_CAPTURE", "final.png"}},
+                            Out::kFile,
+                            700,
+                            signal_number});
+    EXPECT_EQ(r.signal_seen, 0);
+    EXPECT_EQ(r.status, 128 + signal_number) << r.errors;
+    EXPECT_NE(r.errors.find("stopped by signal " + std::to_string(signal_number)), std::string::npos)
+        << r.errors;
+    const std::string record = r.file("record.txt");
+    ExpectWholeLines(record, "the record");
+    EXPECT_GT(Count(record, "move "), 10u) << "stopped before it ran";
+    EXPECT_EQ(Count(record, "press 1 478 11"), 0u) << "not stopped midway";
+    ExpectWholeLines(r.file("transcript.txt"), "the transcript");
+    EXPECT_TRUE(std::filesystem::exists(r.dir + "/final.png"));
+  }
+  std::remove(script.c_str());
+}
+
+// Killed outright, a session keeps every line it wrote, and no line cut in two.
+TEST(Faults, KilledSessionKeepsWholeLines) {
+  const std::string script = ScriptFile(LongScript());
+  const Result r =
+      Start({{{"RADUVOD_INPUT", script}, {"RADUVOD_RECORD", "record.txt"}, {"RADUVOD_TRANSCRIPT", "t.txt"}},
+             Out::kFile,
+             700,
+             SIGKILL});
+  EXPECT_EQ(r.signal_seen, SIGKILL);
+  const std::string record = r.file("record.txt");
+  ExpectWholeLines(record, "the record");
+  EXPECT_GT(Count(record, "move "), 10u);
+  ExpectWholeLines(r.file("t.txt"), "the transcript");
+  std::remove(script.c_str());
+}
+
+}  // namespace
