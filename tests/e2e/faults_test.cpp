@@ -47,7 +47,7 @@ enum class Out { kFile, kClosed, kClosedPipe };
 struct Launch {
   std::vector<std::pair<std::string, std::string>> env;  // on top of a headless video in English
   Out out = Out::kFile;
-  int signal_after_ms = -1;  // a signal sent this long after the start
+  std::string signal_when = "";  // a signal is sent once this file of the run's folder holds some lines
   int signal_number = SIGTERM;
 };
 
@@ -98,8 +98,14 @@ Result Start(const Launch& run) {
     close(pipe_ends[0]);
     close(pipe_ends[1]);
   }
-  if (run.signal_after_ms >= 0) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(run.signal_after_ms));
+  if (!run.signal_when.empty()) {
+    // Midway: once the session has written something, however busy the machine is.
+    const std::string watched = r.dir + "/" + run.signal_when;
+    for (int i = 0; i < 4000; ++i) {
+      std::error_code ec;
+      if (std::filesystem::file_size(watched, ec) > 2000 && !ec) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     kill(child, run.signal_number);
   }
   int wstatus = 0;
@@ -125,8 +131,10 @@ const std::string kHelpThenQuit = "press 1 412 11\npress 1 478 11\n";
 // ---- captures stay in the capture folder ----
 
 TEST(Faults, CaptureLineWithAFolderIsRefusedBeforeTheProgramStarts) {
-  const std::string outside = "/tmp/ovaldemo-faults-outside-" + std::to_string(getpid()) + ".png";
-  for (const std::string& name : {std::string("../escape.png"), outside, std::string("sub/x.png")}) {
+  const std::string pid = std::to_string(getpid());
+  const std::string outside = "/tmp/ovaldemo-faults-outside-" + pid + ".png";
+  for (const std::string& name :
+       {"../ovaldemo-faults-escape-" + pid + ".png", outside, std::string("sub/x.png")}) {
     SCOPED_TRACE(name);
     const std::string script = ScriptFile("press 1 412 11\ncapture " + name + "\npress 1 478 11\n");
     const Result r = Start({{{"RADUVOD_INPUT", script}, {"RADUVOD_TRANSCRIPT", "transcript.txt"}}});
@@ -269,7 +277,7 @@ TEST(Faults, StopSignalsEndTheSessionCleanly) {
                              {"RADUVOD_TRANSCRIPT", "transcript.txt"},
                              {"RADUVOD_CAPTURE", "final.png"}},
                             Out::kFile,
-                            700,
+                            "record.txt",
                             signal_number});
     EXPECT_EQ(r.signal_seen, 0);
     EXPECT_EQ(r.status, 128 + signal_number) << r.errors;
@@ -291,7 +299,7 @@ TEST(Faults, KilledSessionKeepsWholeLines) {
   const Result r =
       Start({{{"RADUVOD_INPUT", script}, {"RADUVOD_RECORD", "record.txt"}, {"RADUVOD_TRANSCRIPT", "t.txt"}},
              Out::kFile,
-             700,
+             "record.txt",
              SIGKILL});
   EXPECT_EQ(r.signal_seen, SIGKILL);
   const std::string record = r.file("record.txt");
