@@ -30,12 +30,12 @@ void InputRecorder::report(const MouseReport& r) {
 }
 
 void InputRecorder::keys(const KeyInput& input) {
-  if (file_ == nullptr) return;
+  if (!file_.is_open()) return;
   flush_idle();
   if (!input.text.empty()) {
-    host_fwrite(file_, "type " + input.text + "\n");
+    file_.write_line("type " + input.text);
   } else if (!input.key.empty()) {
-    host_fwrite(file_, "key " + input.key + "\n");
+    file_.write_line("key " + input.key);
   }
 }
 

@@ -44,8 +44,7 @@ TEST_F(TextAndDialogs, ConsoleShowsCodePage932AsUtf8AndCopiesLinesToTheTranscrip
   send("end");
   finish();  // the unfinished line ends at exit
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), u8s(u8"確\uFFFD\nend\n"));
-  EXPECT_EQ(read_file(transcript),
-            u8s(u8"console 名前: ｱｲ abc\nconsole 半確\uFFFD\nconsole end\n"));
+  EXPECT_EQ(read_file(transcript), u8s(u8"console 名前: ｱｲ abc\nconsole 半確\uFFFD\nconsole end\n"));
 }
 
 TEST_F(TextAndDialogs, OpenStateIsKeptPerTargetAndTheSettingsNameTheTarget) {
@@ -80,7 +79,7 @@ TEST_F(TextAndDialogs, SegmentInTheDrawingPlanesClipped) {
   const std::string shot = scratch("segment.png");
   start_headless("", {{"RADUVOD_CAPTURE", shot}});
   EXPECT_EQ(user(366, {10, 20, 40, 20, 1}), 0);
-  EXPECT_EQ(user(366, {50, 60, 50, 30, -1}), 0);        // drawn upwards
+  EXPECT_EQ(user(366, {50, 60, 50, 30, -1}), 0);            // drawn upwards
   EXPECT_EQ(user(366, {-100000, 400, 600000, 400, 2}), 0);  // far ends, clipped
   EXPECT_EQ(user(366, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, -1}), 0);
   finish();
@@ -92,9 +91,11 @@ TEST_F(TextAndDialogs, SegmentInTheDrawingPlanesClipped) {
     uint32_t colour;
   };
   const Case cases[] = {
-      {10, 20, raduvod::kColourValue1}, {40, 20, raduvod::kColourValue1}, {41, 20, raduvod::kColourGround},
-      {50, 30, raduvod::kColourValue3}, {50, 60, raduvod::kColourValue3}, {50, 61, raduvod::kColourGround},
-      {0, 400, raduvod::kColourValue2}, {511, 400, raduvod::kColourValue2}, {300, 300, raduvod::kColourValue3},
+      {10, 20, raduvod::kColourValue1},   {40, 20, raduvod::kColourValue1},
+      {41, 20, raduvod::kColourGround},   {50, 30, raduvod::kColourValue3},
+      {50, 60, raduvod::kColourValue3},   {50, 61, raduvod::kColourGround},
+      {0, 400, raduvod::kColourValue2},   {511, 400, raduvod::kColourValue2},
+      {300, 300, raduvod::kColourValue3},
   };
   for (const Case& c : cases) EXPECT_EQ(image.at(c.x, c.y), c.colour) << c.x << "," << c.y;
 }
@@ -118,9 +119,8 @@ TEST_F(TextAndDialogs, DialogTakesTypedTextUntilEnterAndPutsBackWhatWasUnder) {
                      u8"key Backspace\n"
                      u8"move 300 300\n"  // the mouse may move while the dialog waits; its keys do nothing
                      u8"press 1 60 110\n"
-                     u8"type  確認\n"
-                     u8"capture ") +
-                     during + "\nkey Enter\n",
+                     u8"type  確認\n") +
+                     capture_line(during) + "\nkey Enter\n",
                  {{"RADUVOD_TRANSCRIPT", transcript}, {"RADUVOD_CAPTURE", after}});
   user(359, {30, 90, 450, 200, 192, 1});  // something under the box
   const int32_t h = new_dialog("Your name?", 40, 100);
@@ -199,7 +199,7 @@ TEST_F(TextAndDialogs, DialogRefusalsAnswerMinusOneAndNeitherDrawNorWait) {
     EXPECT_EQ(user(1053, {bad, 0, 0, 5, 5}), -1);
   }
   const int32_t h = new_dialog("A prompt that is forty bytes long, quite", 165, 0);
-  EXPECT_EQ(user(1040, {h}), -1);  // 348 wide from 165 reaches past 511
+  EXPECT_EQ(user(1040, {h}), -1);              // 348 wide from 165 reaches past 511
   EXPECT_EQ(user(1051, {h, addr(area)}), -1);  // not open
   EXPECT_EQ(user(1022, {h, 65, 9, 0, 0}), -1);
   EXPECT_EQ(user(1053, {h, 0, 0, -1, 5}), -1);
@@ -238,7 +238,8 @@ TEST_F(TextAndDialogs, TypedInputIsRecordedAndReplays) {
   user(1021, {h});
   finish();
   const std::string script = read_file(record);
-  EXPECT_NE(script.find(u8s(u8"idle 2\ntype  Ann 名\nkey Backspace\nkey Enter\n")), std::string::npos) << script;
+  EXPECT_NE(script.find(u8s(u8"idle 2\ntype  Ann 名\nkey Backspace\nkey Enter\n")), std::string::npos)
+      << script;
   start_headless(script);
   const int32_t again = new_dialog("Who?", 20, 20);
   ASSERT_EQ(user(1040, {again}), 0);

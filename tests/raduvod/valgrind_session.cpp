@@ -76,22 +76,14 @@ int main(int argc, char** argv) {
   write_text(script,
              "move 100 100\n"
              "press 1 94 5\n"
-             "capture valgrind_mid.png
-"
-             "idle 2
-"
-             "type ignored by the mouse
-"
-             "press 2 80 210
-"
-             "move 5 5
-"
-             "type Ann
-"
-             "key Backspace
-"
-             "key Enter
-");
+             "capture valgrind_mid.png\n"
+             "idle 2\n"
+             "type ignored by the mouse\n"
+             "press 2 80 210\n"
+             "move 5 5\n"
+             "type Ann\n"
+             "key Backspace\n"
+             "key Enter\n");
   env = {{"RADUVOD_VIDEO", "headless"},
          {"RADUVOD_INPUT", script},
          {"RADUVOD_FONT", font},

@@ -14,6 +14,7 @@
 
 namespace {
 
+using device_test::capture_line;
 using device_test::decode_png;
 using device_test::finish;
 using device_test::Image;
@@ -30,7 +31,7 @@ class Device : public ::testing::Test {
   void Start(int shots, std::map<std::string, std::string> vars = {}) {
     std::string script;
     for (int k = 0; k < shots; ++k)
-      script += "capture " + scratch("shot" + std::to_string(k) + ".png") + "\nidle 1\n";
+      script += capture_line(scratch("shot" + std::to_string(k) + ".png")) + "\nidle 1\n";
     script += "idle 1\n";
     start_headless(script, std::move(vars));
     started_ = true;
