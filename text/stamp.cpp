@@ -176,15 +176,17 @@ int32_t Lib_stampfield(int32_t target, int32_t size, int32_t c, int32_t zeros, i
     lo -= kSplit;
   }
   // The high part fills the c - 9 cells after the sign with its text up to the point; its decimals run on
-  // and the low part's eight digits, always with their zeros, are written over them.
+  // and the low part's eight digits, always with their zeros, are written over them. A high part with more
+  // digits than its cells pushes the low part on to the right, so that no digit is written over.
   Lib_sprintf(text, kFieldFormats[z][c - 8], static_cast<double>(hi));
   align(aligned, text, c - 2, pad);
+  const int32_t high_digits = static_cast<int32_t>(std::strchr(aligned, '.') - aligned);
   char low[64];
   integer_text(text, kLowFormat, std::trunc(lo));
   align(low, text, kLowDigits, '0');
   if (!put(target, size, x, y, negative ? "-" : " ")) return -1;
   if (!put(target, size, cell_x(x, 1, w), y, aligned)) return -1;
-  return put(target, size, cell_x(x, c - 8, w), y, low) ? 0 : -1;
+  return put(target, size, cell_x(x, 1 + high_digits, w), y, low) ? 0 : -1;
 }
 
 }  // extern "C"

@@ -223,6 +223,8 @@ TEST(StampField, SignCellThenTheDigitsRightAlignedInTheirCells) {
       {12, 1, 100000005, " 00100000005.."},
       {13, 0, -987654321012.7, "-987654321012."},
       {11, 0, 1999999999.9, " 1999999999..."},
+      {12, 0, 123456789012, " 123456789012."},  // one digit more than its field: it runs on
+      {10, 1, 98765432101, " 98765432101.."},
   };
   for (const Case& k : cases) {
     Stamp s;
