@@ -79,8 +79,8 @@ void StampingScreen() {
   Lib_stampfield(kStampMemory, 0, 8, 0, kNumberX, RowY(12), 12345.678);
   Lib_text(kLabelColumn, 14, "Lib_stampfield  c 8, zeros, -3.5:");
   Lib_stampfield(kStampMemory, 0, 8, 1, kNumberX, RowY(14), -3.5);
-  Lib_text(kLabelColumn, 16, "Lib_stampfield  c 12, 123456789012:");
-  Lib_stampfield(kStampMemory, 0, 12, 0, kNumberX, RowY(16), 123456789012.0);
+  Lib_text(kLabelColumn, 16, "Lib_stampfield  c 13, 123456789012:");
+  Lib_stampfield(kStampMemory, 0, 13, 0, kNumberX, RowY(16), 123456789012.0);
 
   // Any size but 0 doubles the cells.
   Lib_text(kLabelColumn, 19, "Size 1 doubles the cells:");
@@ -97,11 +97,13 @@ void StampingScreen() {
 
 void MemoryTextScreen() {
   Title(2, "Framed and plain text written into gray memory 0");
+  // A gray ground shows where the text's cells are opaque.
+  FillGray(0, 64);
   Lib_text(1, 4, "Lib_framedtext: frame in the planes, text in the memory");
   Lib_framedtext(40, RowY(6), "FRAMED TEXT");
-  Lib_text(1, 10, "Lib_drawtext, mode 0 and mode 1:");
-  Lib_drawtext(0, 0, 40, RowY(12), "Plain text, mode 0");
-  Lib_drawtext(0, 1, 40, RowY(15), "Plain text, mode 1");
+  Lib_text(1, 10, "Lib_drawtext, mode 0 (opaque) and 1 (glyphs only):");
+  Lib_drawtext(0, 0, 40, RowY(13), "Plain text, mode 0");
+  Lib_drawtext(0, 1, 40, RowY(16), "Plain text, mode 1");
   Lib_text(1, 18, "Lib_memtext, size 0 and size 1:");
   Lib_memtext(0, 0, 0, 40, RowY(20), "Eight-pixel cells");
   Lib_memtext(0, 1, 0, 40, RowY(22), "Doubled cells");

@@ -187,10 +187,13 @@ TEST(Tour, ANameTypedIntoTheDialogIsGreeted) {
 
 TEST(Tour, ADialogCancelledWithEscapeGivesNoName) {
   std::string script = TourScript();
-  const std::string typed = "type Ada Lovelace\nkey Enter\n";
-  const size_t at = script.find(typed);
-  ASSERT_NE(at, std::string::npos);
-  script.replace(at, typed.size(), "type Ad\nkey Backspace\nkey Escape\n");
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"type Ada Lovelace\n", "type Ad\nkey Backspace\n"},
+        {"key Enter\n", "key Escape\n"}}) {
+    const size_t at = script.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    script.replace(at, from.size(), to);
+  }
   const Session s = Replay(script);
   ASSERT_EQ(s.status, 0) << s.errors;
   EXPECT_TRUE(InOrder(s.transcript, {"dialog 120 150 What is your name?", "answer cancelled",
@@ -215,6 +218,37 @@ TEST(Tour, ConsoleOutputReachesStandardOutputAsUtf8) {
 }
 
 // ---- what the captures show ----
+
+TEST(Tour, StampedNumbersShowInTheDisplayedGrayMemory) {
+  const Session s = Replay(TourScript());
+  ASSERT_EQ(s.status, 0) << s.errors;
+  Picture p;
+  ASSERT_TRUE(ReadPng(s.dir + "/tour-1-stamping.png", &p));
+  ASSERT_EQ(p.width, 512);
+  const uint32_t ground = p.at(500, 400);  // the level gray memory 1 was filled with
+  // Cell k of the grouped field lies at 432 - 8k, 8 x 16 pixels. Row at y = 120: -1234567890, the sign
+  // in cell 10 and the digits in cells 9..0, cell 11 blank. An opaque blank cell shows no ink.
+  auto cell_ink = [&](int k, int y, uint32_t blank) {
+    return CountOther(p, 432 - 8 * k, y, 440 - 8 * k, y + 16, blank);
+  };
+  const uint32_t blank = p.at(432 - 8 * 11, 120);
+  EXPECT_NE(blank, ground);
+  for (int k = 0; k <= 11; ++k) {
+    if (k <= 10) {
+      EXPECT_GT(cell_ink(k, 120, blank), 0) << "cell " << k;
+    } else {
+      EXPECT_EQ(cell_ink(k, 120, blank), 0) << "cell " << k;
+    }
+  }
+  // Row at y = 150: 42 stamped over 987654321098 blanks cells 11..2 and shows 4 and 2.
+  for (int k = 0; k <= 11; ++k) {
+    if (k <= 1) {
+      EXPECT_GT(cell_ink(k, 150, blank), 0) << "cell " << k;
+    } else {
+      EXPECT_EQ(cell_ink(k, 150, blank), 0) << "cell " << k;
+    }
+  }
+}
 
 TEST(Tour, TheSavedAreaIsTakenAwayAndPutBackAsItWas) {
   const Session s = Replay(TourScript());
