@@ -17,6 +17,7 @@ void processor_query(uint32_t function, CpuIdRegs* regs) {
   *regs = CpuIdRegs{eax, ebx, ecx, edx};
 #else
   (void)function;
+  (void)regs;
 #endif
 }
 

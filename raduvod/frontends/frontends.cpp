@@ -4,6 +4,9 @@
 #include <array>
 
 #include "raduvod/frontends/headless/headless.h"
+#if defined(__EMSCRIPTEN__)
+#include "raduvod/frontends/web/web_frontend.h"
+#endif
 
 namespace raduvod {
 namespace {
@@ -24,6 +27,9 @@ struct Entry {
 constexpr Entry kFrontends[] = {
     {"window", start_window},
     {"headless", make_headless_frontend},
+#if defined(__EMSCRIPTEN__)
+    {"web", make_web_frontend},  // the canvas of the page the program runs in
+#endif
 };
 
 constexpr auto kNames = [] {

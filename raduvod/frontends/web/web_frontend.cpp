@@ -1,0 +1,141 @@
+// The canvas front end. Everything that touches the page goes through the few functions below, which
+// call the page's object (ovaldemoPage, defined by web/page.js in the same script).
+#include "raduvod/frontends/web/web_frontend.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace raduvod {
+namespace {
+
+// One tick is 0.8138 ms.
+constexpr double kMsPerTick = 0.8138;
+
+// clang-format off
+EM_JS(int, page_ready, (), {
+  return typeof ovaldemoPage === 'object' && ovaldemoPage.canvas ? 1 : 0;
+});
+
+// The oldest mouse event into out[0..2] (x, y, code); 0 when none is waiting.
+EM_JS(int, page_take_mouse, (int32_t* out), {
+  var e = ovaldemoPage.takeMouse();
+  if (!e) return 0;
+  HEAP32[out >> 2] = e.x;
+  HEAP32[(out >> 2) + 1] = e.y;
+  HEAP32[(out >> 2) + 2] = e.code;
+  return 1;
+});
+
+// The oldest typed input as UTF-8 into buffer: 1 for text, 2 for a key name, 0 when none is waiting.
+EM_JS(int, page_take_key, (char* buffer, int size), {
+  var k = ovaldemoPage.takeKey();
+  if (!k) return 0;
+  stringToUTF8(k.text !== undefined ? k.text : k.key, buffer, size);
+  return k.text !== undefined ? 1 : 2;
+});
+
+EM_JS(void, page_discard_keys, (), {
+  ovaldemoPage.keys.length = 0;
+});
+
+// Hands control back to the browser until an input event arrives or timeout_ms have passed.
+EM_ASYNC_JS(void, page_wait, (int timeout_ms), {
+  await ovaldemoPage.wait(timeout_ms);
+});
+
+EM_JS(void, page_present, (const uint8_t* rgba, int width, int height), {
+  ovaldemoPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+// clang-format on
+
+class WebFrontend final : public Frontend {
+ public:
+  explicit WebFrontend(FrontendContext context)
+      : context_(std::move(context)), start_ms_(emscripten_get_now()) {}
+
+  std::optional<MouseReport> poll_mouse(int timeout_ms) override {
+    std::optional<MouseReport> report = take_mouse();
+    if (!report && timeout_ms > 0) {
+      page_wait(timeout_ms);
+      report = take_mouse();
+    }
+    return report;
+  }
+
+  std::optional<KeyInput> poll_keys(int timeout_ms) override {
+    std::optional<KeyInput> input = take_key();
+    if (!input && timeout_ms > 0) {
+      page_wait(timeout_ms);
+      input = take_key();
+    }
+    return input;
+  }
+
+  void discard_keys() { page_discard_keys(); }
+
+  void present(const Frame& frame) override {
+    // The device asks when the picture may have changed; the canvas is drawn only when it did.
+    bool changed = !presented_;
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+      const std::uint32_t p = frame[i];
+      std::uint8_t* px = &rgba_[4 * i];
+      const std::uint8_t r = static_cast<std::uint8_t>(p >> 16), g = static_cast<std::uint8_t>(p >> 8),
+                         b = static_cast<std::uint8_t>(p);
+      if (px[0] != r || px[1] != g || px[2] != b) {
+        px[0] = r;
+        px[1] = g;
+        px[2] = b;
+        changed = true;
+      }
+    }
+    if (!changed) return;
+    presented_ = true;
+    page_present(rgba_.data(), kDisplayWidth, kDisplayHeight);
+  }
+
+  std::uint32_t ticks() override {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>((emscripten_get_now() - start_ms_) / kMsPerTick));
+  }
+
+  bool at_finish(std::string*) override {
+    // The program ends with the picture it leaves: the page keeps showing it.
+    present(context_.compose());
+    return true;
+  }
+
+ private:
+  static std::optional<MouseReport> take_mouse() {
+    std::int32_t e[3];
+    if (!page_take_mouse(e)) return std::nullopt;
+    return MouseReport{e[0], e[1], e[2]};
+  }
+
+  static std::optional<KeyInput> take_key() {
+    char buffer[256];
+    const int kind = page_take_key(buffer, sizeof buffer);
+    if (kind == 0) return std::nullopt;
+    if (kind == 1) return KeyInput{buffer, {}};
+    return KeyInput{{}, buffer};
+  }
+
+  FrontendContext context_;
+  double start_ms_;
+  std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(std::size_t{4} * kDisplayWidth * kDisplayHeight, 255);
+  bool presented_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Frontend> make_web_frontend(const FrontendContext& context, const Settings&, std::string* error) {
+  if (!page_ready()) {
+    *error = "RADUVOD_VIDEO=web: there is no page with a canvas (web/page.js) around this program";
+    return nullptr;
+  }
+  return std::make_unique<WebFrontend>(context);
+}
+
+}  // namespace raduvod

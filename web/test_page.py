@@ -1,0 +1,323 @@
+#!/usr/bin/python3
+"""Replays the example sessions in the page, in a real headless Chromium driven through its DevTools
+protocol, and compares what the page shows with what the native program shows for the same script: the
+transcript and the text output line for line, and a screenshot of the canvas at each capture line and at
+the end with the native capture, pixel for pixel.
+
+Usage: web/test_page.py --page DIR --program NATIVE [--lang en,ja] [SCRIPT...]
+       web/test_page.py --page DIR --idle SECONDS     (how busy an idle page keeps the browser)
+
+The static server and the browser are started here and stopped by their process ids.
+Needs Debian's python3-websocket and python3-pil (run with /usr/bin/python3).
+"""
+import argparse
+import base64
+import io
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+import websocket
+from PIL import Image
+
+WIDTH, HEIGHT = 512, 480
+# The names of a script's key lines, as the page's keyboard events carry them.
+KEYS = {
+    "Enter": ("Enter", 13), "Escape": ("Escape", 27), "Backspace": ("Backspace", 8), "Tab": ("Tab", 9),
+    "Delete": ("Delete", 46), "Left": ("ArrowLeft", 37), "Right": ("ArrowRight", 39), "Up": ("ArrowUp", 38),
+    "Down": ("ArrowDown", 40), "Home": ("Home", 36), "End": ("End", 35), "Space": (" ", 32),
+}
+FRAME_S = 0.016
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, check, timeout=20.0, step=0.01):
+    end = time.monotonic() + timeout
+    while True:
+        value = check()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(step)
+
+
+class Process:
+    """A child process of the test, stopped by its id."""
+
+    def __init__(self, args, **kwargs):
+        self.proc = subprocess.Popen(args, start_new_session=True, **kwargs)
+
+    def stop(self):
+        if self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGTERM)
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+                self.proc.wait()
+
+
+def start_server(folder, log):
+    server = Process([sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", folder,
+                      "0"], stdout=subprocess.PIPE, stderr=log, text=True)
+    line = server.proc.stdout.readline()  # "Serving HTTP on 127.0.0.1 port N (...) ..."
+    words = line.split()
+    if "port" not in words:
+        server.stop()
+        raise Failure("the web server did not start: " + line)
+    return server, int(words[words.index("port") + 1])
+
+
+def start_browser(profile, log):
+    args = ["/usr/bin/chromium", "--headless", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
+            "--disable-background-networking", "--disable-component-update", "--disable-sync",
+            "--disable-extensions", "--disable-background-timer-throttling", "--force-color-profile=srgb",
+            "--force-device-scale-factor=1", "--window-size=800,1200", "--remote-debugging-port=0",
+            "--remote-allow-origins=*", "--user-data-dir=" + profile]
+    if os.geteuid() == 0:
+        args.append("--no-sandbox")
+    browser = Process(args + ["about:blank"], stdout=log, stderr=log)
+    port_file = os.path.join(profile, "DevToolsActivePort")
+    wait_for("the browser's DevTools port", lambda: os.path.exists(port_file) and open(port_file).read().strip())
+    port = int(open(port_file).read().split()[0])
+    return browser, port
+
+
+class Page:
+    """One tab, through the DevTools protocol."""
+
+    def __init__(self, port):
+        def page_target():
+            targets = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port))
+            pages = [t for t in targets if t["type"] == "page"]
+            return pages[0] if pages else None
+        target = wait_for("a tab", page_target)
+        self.ws = websocket.create_connection(target["webSocketDebuggerUrl"], suppress_origin=True)
+        self.next_id = 0
+        self.send("Page.enable")
+        self.send("Runtime.enable")
+
+    def send(self, method, **params):
+        self.next_id += 1
+        self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.ws.recv())
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise Failure("%s: %s" % (method, message["error"]))
+                return message.get("result", {})
+
+    def eval(self, expression):
+        result = self.send("Runtime.evaluate", expression=expression, returnByValue=True)
+        if "exceptionDetails" in result:
+            raise Failure("in the page: %s: %s" % (expression, result["exceptionDetails"]))
+        return result["result"].get("value")
+
+    def open(self, url):
+        self.send("Page.navigate", url=url)
+        wait_for("the program to start", lambda: self.eval(
+            "typeof ovaldemoPage === 'object' && (ovaldemoPage.waiting || ovaldemoPage.ended !== null)"))
+        if self.eval("ovaldemoPage.ended") is not None:
+            raise Failure("the program ended at once: " + "\n".join(self.eval("ovaldemoPage.output")))
+        self.box = self.eval("(function(){var b = ovaldemoPage.canvas.getBoundingClientRect();"
+                             "return [b.left, b.top, b.width, b.height];})()")
+        if self.box[2:] != [WIDTH, HEIGHT]:
+            raise Failure("the canvas is %gx%g on the page, not %dx%d" % (self.box[2], self.box[3], WIDTH, HEIGHT))
+
+    def settled(self):
+        # The program waits for input and has taken every mouse event: the picture is presented.
+        return self.eval("ovaldemoPage.ended !== null || (ovaldemoPage.waiting && ovaldemoPage.events.length === 0)")
+
+    def mouse(self, kind, x, y, button="none"):
+        params = dict(type=kind, x=self.box[0] + x + 0.5, y=self.box[1] + y + 0.5, button=button)
+        if kind != "mouseMoved":
+            params.update(clickCount=1, buttons=0 if kind == "mouseReleased" else (1 if button == "left" else 2))
+        self.send("Input.dispatchMouseEvent", **params)
+
+    def key(self, key, code, text=None):
+        down = dict(type="keyDown", key=key, windowsVirtualKeyCode=code)
+        if text is not None:
+            down.update(text=text, unmodifiedText=text)
+        self.send("Input.dispatchKeyEvent", **down)
+        self.send("Input.dispatchKeyEvent", type="keyUp", key=key, windowsVirtualKeyCode=code)
+
+    def screenshot(self):
+        shot = self.send("Page.captureScreenshot", format="png", fromSurface=True,
+                         clip=dict(x=self.box[0], y=self.box[1], width=WIDTH, height=HEIGHT, scale=1))
+        return Image.open(io.BytesIO(base64.b64decode(shot["data"]))).convert("RGB")
+
+
+def script_lines(path):
+    for number, raw in enumerate(open(path, encoding="utf-8"), 1):
+        line = raw.split("#", 1)[0].strip() if not raw.lstrip().startswith("type ") else raw.rstrip("\n")
+        if line.startswith("type "):
+            # A type line's text runs to the end of the line, as the device reads it.
+            text = raw.rstrip("\n")[raw.index("type ") + 5:]
+            yield number, ["type", text]
+        elif line:
+            yield number, line.split()
+
+
+def compare_pictures(web, native_path, what):
+    native = Image.open(native_path).convert("RGB")
+    if web.size != native.size:
+        raise Failure("%s: the canvas shows %s, the native capture is %s" % (what, web.size, native.size))
+    a, b = web.tobytes(), native.tobytes()
+    if a != b:
+        web.save(native_path[:-len(".png")] + ".page.png")
+        differing = sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
+        first = next(i for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3]) // 3
+        raise Failure("%s: %d pixels differ from the native capture, the first at (%d, %d): %s, not %s"
+                      % (what, differing, first % WIDTH, first // WIDTH, tuple(a[3 * first:3 * first + 3]),
+                         tuple(b[3 * first:3 * first + 3])))
+
+
+def run_native(program, script, lang, folder):
+    os.makedirs(folder)
+    env = dict(os.environ, RADUVOD_VIDEO="headless", RADUVOD_INPUT=os.path.abspath(script), RADUVOD_LANG=lang,
+               RADUVOD_TRANSCRIPT=os.path.join(folder, "transcript.txt"),
+               RADUVOD_CAPTURE=os.path.join(folder, "final.png"), RADUVOD_CAPTURE_DIR=folder)
+    run = subprocess.run([os.path.abspath(program)], cwd=folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+    transcript = open(os.path.join(folder, "transcript.txt"), encoding="utf-8").read().splitlines()
+    return run.returncode, transcript, run.stdout.decode("utf-8").splitlines(), run.stderr.decode("utf-8", "replace")
+
+
+def replay(page, base_url, script, lang, native_folder):
+    """Plays the script as a user would in the page; answers how many pictures were compared."""
+    page.open("%s/index.html?scale=1&lang=%s" % (base_url, lang))
+    pictures = 0
+    for number, words in script_lines(script):
+        where = "%s:%d" % (os.path.basename(script), number)
+        if page.eval("ovaldemoPage.ended") is not None:
+            raise Failure(where + ": the program in the page has already ended")
+        kind = words[0]
+        if kind == "move":
+            page.mouse("mouseMoved", int(words[1]), int(words[2]))
+        elif kind == "press":
+            x, y = int(words[2]), int(words[3])
+            button = "left" if words[1] == "1" else "right"
+            page.mouse("mouseMoved", x, y)
+            page.mouse("mousePressed", x, y, button)
+            page.mouse("mouseReleased", x, y, button)
+        elif kind == "idle":
+            time.sleep(int(words[1]) * FRAME_S)
+        elif kind == "type":
+            for ch in words[1]:
+                page.key(ch, ord(ch.upper()) if ch.isascii() and ch.isalnum() else 0, ch)
+        elif kind == "key":
+            key, code = KEYS[words[1]]
+            page.key(key, code, " " if key == " " else None)
+        elif kind == "capture":
+            wait_for(where + ": the page to settle", page.settled)
+            compare_pictures(page.screenshot(), os.path.join(native_folder, words[1]), where)
+            pictures += 1
+            continue
+        else:
+            raise Failure(where + ": a line this test does not know: " + " ".join(words))
+        wait_for(where + ": the page to settle", page.settled)
+    return pictures
+
+
+def check_script(page, base_url, program, script, lang, work):
+    name = "%s (%s)" % (os.path.basename(script), lang)
+    native_folder = os.path.join(work, os.path.basename(script) + "." + lang)
+    status, transcript, output, errors = run_native(program, script, lang, native_folder)
+    pictures = replay(page, base_url, script, lang, native_folder)
+    if status == 0:
+        wait_for(name + ": the program in the page to end", lambda: page.eval("ovaldemoPage.ended") is not None, 10)
+        ended = page.eval("ovaldemoPage.ended")
+        if ended != 0:
+            raise Failure("%s: the page's program ended with status %s, the native one with 0" % (name, ended))
+    elif "the script ended before the program did" in errors:
+        if page.eval("ovaldemoPage.ended") is not None:
+            raise Failure(name + ": the page's program ended, the native one waited for more input")
+    else:
+        raise Failure("%s: the native program failed (status %d): %s" % (name, status, errors))
+    web_transcript = page.eval("ovaldemoPage.transcript")
+    if web_transcript != transcript:
+        raise Failure("%s: transcripts differ\n--- native\n%s\n--- page\n%s" % (name, "\n".join(transcript),
+                                                                               "\n".join(web_transcript)))
+    web_output = page.eval("ovaldemoPage.output")
+    if web_output != output:
+        raise Failure("%s: text output differs\n--- native\n%s\n--- page\n%s" % (name, "\n".join(output),
+                                                                                "\n".join(web_output)))
+    compare_pictures(page.screenshot(), os.path.join(native_folder, "final.png"), name + " at the end")
+    return "%s: %d transcript lines, %d output lines, %d pictures equal" % (name, len(transcript), len(output),
+                                                                        pictures + 1)
+
+
+def measure_idle(page, base_url, seconds):
+    page.open(base_url + "/index.html")
+    time.sleep(2)  # past start-up
+    page.send("Performance.enable", timeDomain="threadTicks")
+
+    def metrics():
+        return {m["name"]: m["value"] for m in page.send("Performance.getMetrics")["metrics"]}
+    before = metrics()
+    start = time.monotonic()
+    time.sleep(seconds)
+    after = metrics()
+    wall = time.monotonic() - start
+    for name in ("TaskDuration", "ScriptDuration", "LayoutDuration", "RecalcStyleDuration"):
+        busy = after[name] - before[name]
+        print("%-20s %.4f s of %.2f s = %.2f %%" % (name, busy, wall, 100 * busy / wall))
+    frames = page.eval("ovaldemoPage.frames")
+    print("frames drawn while idle: the page drew %d frames in all" % frames)
+    return (after["TaskDuration"] - before["TaskDuration"]) / wall
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--page", required=True, help="the built page's folder")
+    parser.add_argument("--program", help="the native program")
+    parser.add_argument("--lang", default="en,ja")
+    parser.add_argument("--idle", type=float, help="measure an idle page over this many seconds")
+    parser.add_argument("scripts", nargs="*")
+    args = parser.parse_args()
+    work = tempfile.mkdtemp(prefix="ovaldemo-web-")
+    log = open(os.path.join(work, "servers.log"), "w")
+    server = browser = None
+    failures = 0
+    try:
+        server, http_port = start_server(args.page, log)
+        browser, devtools_port = start_browser(os.path.join(work, "profile"), log)
+        page = Page(devtools_port)
+        base_url = "http://127.0.0.1:%d" % http_port
+        if args.idle:
+            busy = measure_idle(page, base_url, args.idle)
+            print("main thread busy %.2f %% of the time" % (100 * busy))
+            return 0
+        scripts = args.scripts or sorted(os.path.join("examples", f) for f in os.listdir("examples")
+                                         if f.endswith(".txt"))
+        for script in scripts:
+            for lang in args.lang.split(","):
+                try:
+                    print("ok   " + check_script(page, base_url, args.program, script, lang, work), flush=True)
+                except Failure as failure:
+                    failures += 1
+                    print("FAIL " + str(failure), flush=True)
+    finally:
+        if browser:
+            browser.stop()
+        if server:
+            server.stop()
+        log.close()
+    if failures:
+        print("%d of the page's sessions differ from the native program's (the files are in %s)" % (failures, work))
+        return 1
+    shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
