@@ -23,12 +23,16 @@ var ovaldemoPage = (function () {
     transcript: [],  // the device's transcript, line by line
     output: [],      // the program's text output, line by line
     ended: null,     // the exit status once the program has ended
-    scale: 1
+    scale: 1,
+    // ?clock=replay: time counts as in a replay, a fixed step for every event, so that a test of the
+    // page shows the same times as the headless program.
+    replayClock: false
   };
   var context = page.canvas.getContext('2d', { alpha: false });
   var image = context.createImageData(WIDTH, HEIGHT);
   var wakeUp = null;
   var query = new URLSearchParams(location.search);
+  page.replayClock = query.get('clock') === 'replay';
 
   function status(text) { document.getElementById('status').textContent = text; }
   function show(id, line) {
@@ -83,7 +87,18 @@ var ovaldemoPage = (function () {
     else page.events.push(e);
     wake();
   }
-  page.takeMouse = function () { return page.events.shift(); };
+  page.takeMouse = function () {
+    var e = page.events.shift();
+    if (e) page.position = { x: e.x, y: e.y };
+    return e;
+  };
+  page.position = { x: WIDTH / 2 - 1, y: HEIGHT / 2 - 1 };
+  // A replay's idle line: one report where the mouse is that moves the replay clock by steps.
+  page.idle = function (steps) {
+    var at = page.events.length ? page.events[page.events.length - 1] : page.position;
+    page.events.push({ x: at.x, y: at.y, code: 0, steps: steps });
+    wake();
+  };
   page.takeKey = function () { return page.keys.shift(); };
 
   // Pointer events, whose positions keep their fractions (those of mouse events are cut to whole CSS
@@ -192,7 +207,7 @@ var ovaldemoPage = (function () {
     ENV.RADUVOD_TRANSCRIPT = '/dev/transcript';
     query.forEach(function (value, key) {
       if (SETTINGS[key]) ENV[SETTINGS[key]] = value;
-      else if (key !== 'image' && key !== 'scale') show('output', 'page: the setting ?' + key + '= is not known');
+      else if (['image', 'scale', 'program', 'clock'].indexOf(key) < 0) show('output', 'page: the setting ?' + key + '= is not known');
     });
     // ?image=URL: the picture is fetched and loaded into the first gray memory.
     var url = query.get('image');

@@ -4,8 +4,12 @@ protocol, and compares what the page shows with what the native program shows fo
 transcript and the text output line for line, and a screenshot of the canvas at each capture line and at
 the end with the native capture, pixel for pixel.
 
-Usage: web/test_page.py --page DIR --program NATIVE [--lang en,ja] [SCRIPT...]
+Usage: web/test_page.py --page DIR --native BUILD [--lang en,ja] [SCRIPT...]
        web/test_page.py --page DIR --idle SECONDS     (how busy an idle page keeps the browser)
+
+A script NAME.txt is replayed by the program ovalNAME where the native build has one (the tour), else by
+ovaldemo, and on the picture BUILD/examples/NAME.png where the build draws one. The page counts time as a
+replay does (?clock=replay), so that times it shows are the native program's.
 
 The static server and the browser are started here and stopped by their process ids.
 Needs Debian's python3-websocket and python3-pil (run with /usr/bin/python3).
@@ -33,7 +37,6 @@ KEYS = {
     "Delete": ("Delete", 46), "Left": ("ArrowLeft", 37), "Right": ("ArrowRight", 39), "Up": ("ArrowUp", 38),
     "Down": ("ArrowDown", 40), "Home": ("Home", 36), "End": ("End", 35), "Space": (" ", 32),
 }
-FRAME_S = 0.016
 
 
 class Failure(Exception):
@@ -182,19 +185,21 @@ def compare_pictures(web, native_path, what):
                          tuple(b[3 * first:3 * first + 3])))
 
 
-def run_native(program, script, lang, folder):
+def run_native(program, script, lang, picture, folder):
     os.makedirs(folder)
     env = dict(os.environ, RADUVOD_VIDEO="headless", RADUVOD_INPUT=os.path.abspath(script), RADUVOD_LANG=lang,
                RADUVOD_TRANSCRIPT=os.path.join(folder, "transcript.txt"),
                RADUVOD_CAPTURE=os.path.join(folder, "final.png"), RADUVOD_CAPTURE_DIR=folder)
+    if picture:
+        env["RADUVOD_IMAGE"] = picture
     run = subprocess.run([os.path.abspath(program)], cwd=folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
     transcript = open(os.path.join(folder, "transcript.txt"), encoding="utf-8").read().splitlines()
     return run.returncode, transcript, run.stdout.decode("utf-8").splitlines(), run.stderr.decode("utf-8", "replace")
 
 
-def replay(page, base_url, script, lang, native_folder):
+def replay(page, url, script, native_folder):
     """Plays the script as a user would in the page; answers how many pictures were compared."""
-    page.open("%s/index.html?scale=1&lang=%s" % (base_url, lang))
+    page.open(url)
     pictures = 0
     for number, words in script_lines(script):
         where = "%s:%d" % (os.path.basename(script), number)
@@ -206,11 +211,12 @@ def replay(page, base_url, script, lang, native_folder):
         elif kind == "press":
             x, y = int(words[2]), int(words[3])
             button = "left" if words[1] == "1" else "right"
-            page.mouse("mouseMoved", x, y)
+            # A press line is one event where it happens, as in the script (a move before it would be one
+            # more report, and one more step of the replay clock).
             page.mouse("mousePressed", x, y, button)
             page.mouse("mouseReleased", x, y, button)
         elif kind == "idle":
-            time.sleep(int(words[1]) * FRAME_S)
+            page.eval("ovaldemoPage.idle(%d)" % int(words[1]))
         elif kind == "type":
             for ch in words[1]:
                 page.key(ch, ord(ch.upper()) if ch.isascii() and ch.isalnum() else 0, ch)
@@ -228,22 +234,39 @@ def replay(page, base_url, script, lang, native_folder):
     return pictures
 
 
-def check_script(page, base_url, program, script, lang, work):
+def check_script(page, base_url, native, served, script, lang, work):
+    stem = os.path.basename(script)[:-len(".txt")]
     name = "%s (%s)" % (os.path.basename(script), lang)
     native_folder = os.path.join(work, os.path.basename(script) + "." + lang)
-    status, transcript, output, errors = run_native(program, script, lang, native_folder)
-    pictures = replay(page, base_url, script, lang, native_folder)
+    program, query = os.path.join(native, "bin", "oval" + stem), "?scale=1&clock=replay&lang=" + lang
+    if os.path.exists(program):
+        query += "&program=" + stem
+    else:
+        program = os.path.join(native, "bin", "ovaldemo")
+    picture = os.path.abspath(os.path.join(native, "examples", stem + ".png"))
+    if os.path.exists(picture):
+        shutil.copy(picture, os.path.join(served, stem + ".png"))
+        query += "&image=" + stem + ".png"
+    else:
+        picture = None
+    status, transcript, output, errors = run_native(program, script, lang, picture, native_folder)
+    ran_out = "the script ended before the program did" in errors
+    if status != 0 and not ran_out:
+        raise Failure("%s: the native program failed (status %d): %s" % (name, status, errors))
+    pictures = replay(page, base_url + "/index.html" + query, script, native_folder)
     if status == 0:
         wait_for(name + ": the program in the page to end", lambda: page.eval("ovaldemoPage.ended") is not None, 10)
         ended = page.eval("ovaldemoPage.ended")
         if ended != 0:
             raise Failure("%s: the page's program ended with status %s, the native one with 0" % (name, ended))
-    elif "the script ended before the program did" in errors:
-        if page.eval("ovaldemoPage.ended") is not None:
-            raise Failure(name + ": the page's program ended, the native one waited for more input")
-    else:
-        raise Failure("%s: the native program failed (status %d): %s" % (name, status, errors))
+    elif page.eval("ovaldemoPage.ended") is not None:
+        raise Failure(name + ": the page's program ended, the native one waited for more input")
     web_transcript = page.eval("ovaldemoPage.transcript")
+    # The picture's line names its file, which the page fetched into a folder of its own.
+    def same_picture_path(lines):
+        return [" ".join([w[0], os.path.basename(w[1])] + w[2:]) if w[:1] == ["image"] and len(w) > 1 else line
+                for line, w in ((line, line.split(" ")) for line in lines)]
+    transcript, web_transcript = same_picture_path(transcript), same_picture_path(web_transcript)
     if web_transcript != transcript:
         raise Failure("%s: transcripts differ\n--- native\n%s\n--- page\n%s" % (name, "\n".join(transcript),
                                                                                "\n".join(web_transcript)))
@@ -279,7 +302,7 @@ def measure_idle(page, base_url, seconds):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--page", required=True, help="the built page's folder")
-    parser.add_argument("--program", help="the native program")
+    parser.add_argument("--native", help="the native build folder (its bin/ and examples/)")
     parser.add_argument("--lang", default="en,ja")
     parser.add_argument("--idle", type=float, help="measure an idle page over this many seconds")
     parser.add_argument("scripts", nargs="*")
@@ -289,7 +312,12 @@ def main():
     server = browser = None
     failures = 0
     try:
-        server, http_port = start_server(args.page, log)
+        # The page's files and the pictures the scripts need are served from a folder of the test's.
+        served = os.path.join(work, "served")
+        os.makedirs(served)
+        for f in os.listdir(args.page):
+            os.symlink(os.path.abspath(os.path.join(args.page, f)), os.path.join(served, f))
+        server, http_port = start_server(served, log)
         browser, devtools_port = start_browser(os.path.join(work, "profile"), log)
         page = Page(devtools_port)
         base_url = "http://127.0.0.1:%d" % http_port
@@ -298,11 +326,11 @@ def main():
             print("main thread busy %.2f %% of the time" % (100 * busy))
             return 0
         scripts = args.scripts or sorted(os.path.join("examples", f) for f in os.listdir("examples")
-                                         if f.endswith(".txt"))
+                                         if f.endswith(".txt") and f != "CMakeLists.txt")
         for script in scripts:
             for lang in args.lang.split(","):
                 try:
-                    print("ok   " + check_script(page, base_url, args.program, script, lang, work), flush=True)
+                    print("ok   " + check_script(page, base_url, args.native, served, script, lang, work), flush=True)
                 except Failure as failure:
                     failures += 1
                     print("FAIL " + str(failure), flush=True)

@@ -14,20 +14,29 @@ namespace {
 
 // One tick is 0.8138 ms.
 constexpr double kMsPerTick = 0.8138;
+// The replay clock's ticks for each event, as in the headless front end.
+constexpr std::uint32_t kTickStep = 20;
 
 // clang-format off
 EM_JS(int, page_ready, (), {
   return typeof ovaldemoPage === 'object' && ovaldemoPage.canvas ? 1 : 0;
 });
 
-// The oldest mouse event into out[0..2] (x, y, code); 0 when none is waiting.
+// The oldest mouse event into out[0..3] (x, y, code, and the clock steps of a replay's idle line); 0
+// when none is waiting.
 EM_JS(int, page_take_mouse, (int32_t* out), {
   var e = ovaldemoPage.takeMouse();
   if (!e) return 0;
   HEAP32[out >> 2] = e.x;
   HEAP32[(out >> 2) + 1] = e.y;
   HEAP32[(out >> 2) + 2] = e.code;
+  HEAP32[(out >> 2) + 3] = e.steps || 0;
   return 1;
+});
+
+// Whether the page counts time as a replay does (?clock=replay): a fixed step for every event.
+EM_JS(int, page_replay_clock, (), {
+  return ovaldemoPage.replayClock ? 1 : 0;
 });
 
 // The oldest typed input as UTF-8 into buffer: 1 for text, 2 for a key name, 0 when none is waiting.
@@ -55,7 +64,7 @@ EM_JS(void, page_present, (const uint8_t* rgba, int width, int height), {
 class WebFrontend final : public Frontend {
  public:
   explicit WebFrontend(FrontendContext context)
-      : context_(std::move(context)), start_ms_(emscripten_get_now()) {}
+      : context_(std::move(context)), start_ms_(emscripten_get_now()), replay_clock_(page_replay_clock() != 0) {}
 
   std::optional<MouseReport> poll_mouse(int timeout_ms) override {
     std::optional<MouseReport> report = take_mouse();
@@ -98,6 +107,7 @@ class WebFrontend final : public Frontend {
   }
 
   std::uint32_t ticks() override {
+    if (replay_clock_) return replay_ticks_;
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>((emscripten_get_now() - start_ms_) / kMsPerTick));
   }
 
@@ -108,9 +118,10 @@ class WebFrontend final : public Frontend {
   }
 
  private:
-  static std::optional<MouseReport> take_mouse() {
-    std::int32_t e[3];
+  std::optional<MouseReport> take_mouse() {
+    std::int32_t e[4];
     if (!page_take_mouse(e)) return std::nullopt;
+    replay_ticks_ += kTickStep * static_cast<std::uint32_t>(e[3] > 0 ? e[3] : 1);
     return MouseReport{e[0], e[1], e[2]};
   }
 
@@ -124,6 +135,8 @@ class WebFrontend final : public Frontend {
 
   FrontendContext context_;
   double start_ms_;
+  bool replay_clock_;
+  std::uint32_t replay_ticks_ = 0;
   std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(std::size_t{4} * kDisplayWidth * kDisplayHeight, 255);
   bool presented_ = false;
 };
