@@ -84,7 +84,7 @@ class WebFrontend final : public Frontend {
     return input;
   }
 
-  void discard_keys() { page_discard_keys(); }
+  void discard_keys() override { page_discard_keys(); }
 
   void present(const Frame& frame) override {
     // The device asks when the picture may have changed; the canvas is drawn only when it did.
