@@ -32,8 +32,8 @@ std::int32_t Device::memory_text(std::int32_t target, std::int32_t x, std::int32
   std::uint8_t* pixels = memories_.gray(target);
   if (pixels == nullptr || sjis == nullptr) return -1;
   static const Font kNoFont;  // without a font every character is a replacement box
-  write_memory_text(pixels, ImageMemories::kWidth, ImageMemories::kHeight, font_ ? *font_ : kNoFont, x, y, sjis,
-                    style);
+  write_memory_text(pixels, ImageMemories::kWidth, ImageMemories::kHeight, font_ ? *font_ : kNoFont, x, y,
+                    sjis, style);
   return 0;
 }
 
@@ -56,7 +56,7 @@ std::int32_t Device::dialog_open(std::int32_t handle) {
   d->set_open(display_.save(d->box()));
   display_.prompt_dialog(*d);
   transcript_.write_line("dialog " + std::to_string(d->box().x0) + " " + std::to_string(d->box().y0) + " " +
-                  sjis_to_utf8(d->prompt().c_str()));
+                         sjis_to_utf8(d->prompt().c_str()));
   return 0;
 }
 

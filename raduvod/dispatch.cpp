@@ -370,8 +370,8 @@ constexpr Function kIlvoFunctions[] = {
        if (mode != 1 && mode != 4) return word(-1);
        const MemoryTextStyle style{arg(b, 2) > 16 ? 2 : 1, mode == 1};
        const std::int64_t top = static_cast<std::int64_t>(arg(b, 7)) - (kGlyphRows * style.scale - 1);
-       return word(d.memory_text(arg(b, 4), arg(b, 6), static_cast<std::int32_t>(std::max<std::int64_t>(top, INT32_MIN)),
-                                 address<const char>(b, 8), style));
+       const auto y = static_cast<std::int32_t>(std::max<std::int64_t>(top, INT32_MIN));
+       return word(d.memory_text(arg(b, 4), arg(b, 6), y, address<const char>(b, 8), style));
      }},
     // 399: fills the 124-byte system record at w1 (see fill_system_record); -1 for a null address
     {399, fill_system_record},

@@ -53,9 +53,9 @@ class Console {
   TerminalSink terminal_;
   LineSink lines_;
   std::set<std::int32_t> open_;
-  SjisDecoder decoder_;  // holds a lead byte that waits for its trail byte
-  std::string unsent_;     // UTF-8 the terminal has not been given yet
-  std::string line_;       // UTF-8 of the line so far, for the line sink
+  SjisDecoder decoder_;        // holds a lead byte that waits for its trail byte
+  std::string unsent_;         // UTF-8 the terminal has not been given yet
+  std::string line_;           // UTF-8 of the line so far, for the line sink
   bool line_started_ = false;  // the terminal has been given part of an unfinished line
   bool line_split_ = false;    // the unfinished line has been passed on in pieces
 };

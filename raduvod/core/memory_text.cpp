@@ -26,8 +26,10 @@ void write_memory_text(std::uint8_t* pixels, int width, int height, const Font& 
     const std::int64_t cell_w = static_cast<std::int64_t>(wide ? kWideCellWidth : kCellWidth) * scale;
     if (left + cell_w > 0) {
       const Glyph& g = ch.broken ? font.replacement(false) : font.glyph(ch.code);
-      const std::int64_t x0 = std::max<std::int64_t>(left, 0), x1 = std::min<std::int64_t>(left + cell_w, width);
-      const std::int64_t y0 = std::max<std::int64_t>(top, 0), y1 = std::min<std::int64_t>(top + cell_h, height);
+      const std::int64_t x0 = std::max<std::int64_t>(left, 0),
+                         x1 = std::min<std::int64_t>(left + cell_w, width);
+      const std::int64_t y0 = std::max<std::int64_t>(top, 0),
+                         y1 = std::min<std::int64_t>(top + cell_h, height);
       for (std::int64_t py = y0; py < y1; ++py) {
         const std::uint16_t row = g.rows[static_cast<std::size_t>((py - top) / scale)];
         std::uint8_t* line = pixels + py * width;

@@ -134,7 +134,8 @@ PromptDialog* DialogTable::find(std::int32_t handle) {
 }
 
 bool DialogTable::release(std::int32_t handle) {
-  auto it = std::find_if(dialogs_.begin(), dialogs_.end(), [&](const Entry& e) { return e.handle == handle; });
+  auto it =
+      std::find_if(dialogs_.begin(), dialogs_.end(), [&](const Entry& e) { return e.handle == handle; });
   if (it == dialogs_.end()) return false;
   dialogs_.erase(it);
   return true;

@@ -159,7 +159,8 @@ TEST_F(MemoryText, CellsPartlyOutsideTheMemoryAreCutAndTheNextMemoryIsNotReached
   expect_untouched(2, 0, 9, 20, kH - 1);
   expect_untouched(3, 0, 0, kW - 1, 3);
   // Positions far outside are safe and write nothing.
-  for (auto [x, y] : {std::pair{INT32_MIN, 0}, std::pair{INT32_MAX, 0}, std::pair{0, INT32_MAX}, std::pair{0, INT32_MIN}}) {
+  for (auto [x, y] :
+       {std::pair{INT32_MIN, 0}, std::pair{INT32_MAX, 0}, std::pair{0, INT32_MAX}, std::pair{0, INT32_MIN}}) {
     EXPECT_EQ(user(402, {3, 1, 0, x, y, addr("8888")}), 0);
     EXPECT_EQ(ilvo(201, {1, 32, 1, 3, 0, x, y, addr("8888")}), 0);
   }

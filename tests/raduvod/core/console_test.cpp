@@ -1,11 +1,11 @@
 // The console's byte assembler: code page 932 bytes in one at a time, UTF-8 out to the terminal as it
 // comes and line by line to the line sink; the open state per target.
+#include "raduvod/core/console.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "raduvod/core/console.h"
 
 namespace raduvod {
 namespace {

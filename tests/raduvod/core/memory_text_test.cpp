@@ -1,5 +1,7 @@
 // Text into an image memory's pixels: opaque and transparent cells of the display's glyphs, both sizes,
 // and cutting at every edge of the memory.
+#include "raduvod/core/memory_text.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,8 +9,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "raduvod/core/memory_text.h"
 
 namespace raduvod {
 namespace {
@@ -29,7 +29,8 @@ const Font& real_font() {
 struct Memory {
   int width, height;
   std::vector<std::uint8_t> pixels;
-  Memory(int w, int h, std::uint8_t fill) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
+  Memory(int w, int h, std::uint8_t fill)
+      : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
   std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
   void write(std::int32_t x, std::int32_t y, const char* text, MemoryTextStyle style = {}) {
     write_memory_text(pixels.data(), width, height, real_font(), x, y, text, style);
@@ -61,8 +62,9 @@ TEST(MemoryText, CellsHoldTheGlyphsPixelsAndNothingOutsideChanges) {
     for (int y = 0; y < m.height; ++y)
       for (int x = 0; x < m.width; ++x) {
         const bool inside = x >= 5 && x < 5 + c.cell_w && y >= 3 && y < 3 + 16 * c.scale;
-        const std::uint8_t expected =
-            !inside ? 77 : ink(g, (x - 5) / c.scale, (y - 3) / c.scale) ? kMemoryInk : 0;
+        const std::uint8_t expected = !inside                                        ? 77
+                                      : ink(g, (x - 5) / c.scale, (y - 3) / c.scale) ? kMemoryInk
+                                                                                     : 0;
         ASSERT_EQ(m.at(x, y), expected) << c.name << " at " << x << " " << y;
         inked += m.at(x, y) == kMemoryInk;
       }
@@ -102,19 +104,31 @@ TEST(MemoryText, CellsPartlyOutsideAreCutAndNothingIsWrittenPastTheMemory) {
   const Case cases[] = {{-3, -5, 1}, {kW - 4, kH - 6, 1}, {-20, 2, 2}, {30, -25, 2}, {-9, 0, 1}};
   for (const Case& c : cases) {
     Memory big(kW + 2 * kMargin, kH + 2 * kMargin, 9);
-    big.write(c.x + kMargin, c.y + kMargin, "A\x8A\x6D" "b", {c.scale, true});
+    big.write(c.x + kMargin, c.y + kMargin,
+              "A\x8A\x6D"
+              "b",
+              {c.scale, true});
     std::vector<std::uint8_t> inside(static_cast<std::size_t>(kW) * kH, 9);
-    write_memory_text(inside.data(), kW, kH, real_font(), c.x, c.y, "A\x8A\x6D" "b", {c.scale, true});
+    write_memory_text(inside.data(), kW, kH, real_font(), c.x, c.y,
+                      "A\x8A\x6D"
+                      "b",
+                      {c.scale, true});
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) {
-        ASSERT_EQ(inside[y * kW + x], big.at(x + kMargin, y + kMargin)) << c.x << " " << c.y << " @" << x << "," << y;
+        ASSERT_EQ(inside[y * kW + x], big.at(x + kMargin, y + kMargin))
+            << c.x << " " << c.y << " @" << x << "," << y;
       }
   }
   // Positions far outside, and a memory exactly one cell big, stay inside their bytes (checked by the
   // sanitizer build as well).
   std::vector<std::uint8_t> guarded(8 * 16 + 2, 0xEE);
-  for (auto [x, y] : std::vector<std::pair<std::int32_t, std::int32_t>>{
-           {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}, {INT32_MAX - 3, 0}, {-7, INT32_MIN}, {0, 0}, {-1, -1}, {1, 1}}) {
+  for (auto [x, y] : std::vector<std::pair<std::int32_t, std::int32_t>>{{INT32_MIN, INT32_MIN},
+                                                                        {INT32_MAX, INT32_MAX},
+                                                                        {INT32_MAX - 3, 0},
+                                                                        {-7, INT32_MIN},
+                                                                        {0, 0},
+                                                                        {-1, -1},
+                                                                        {1, 1}}) {
     write_memory_text(guarded.data() + 1, 8, 16, real_font(), x, y, "WW\x8A\x6D", {2, true});
     EXPECT_EQ(guarded.front(), 0xEE);
     EXPECT_EQ(guarded.back(), 0xEE);

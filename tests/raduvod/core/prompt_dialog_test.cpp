@@ -1,11 +1,11 @@
 // The prompt dialog's model: its layout words and geometry, the answer as it is typed, the answer area,
 // and the table of live dialogs behind their handles.
+#include "raduvod/core/prompt_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-
-#include "raduvod/core/prompt_dialog.h"
 
 namespace raduvod {
 namespace {
@@ -80,9 +80,9 @@ TEST(PromptDialog, OnlyABoxWhollyOnTheDisplayFits) {
     int32_t x, y;
     bool fits;
   };
-  const Case cases[] = {{0, 0, true},       {164, 415, true},      {165, 0, false},   {0, 416, false},
-                        {-1, 0, false},     {0, -1, false},        {INT32_MAX, 0, false},
-                        {INT32_MIN, INT32_MIN, false}};
+  const Case cases[] = {
+      {0, 0, true},   {164, 415, true}, {165, 0, false},       {0, 416, false},
+      {-1, 0, false}, {0, -1, false},   {INT32_MAX, 0, false}, {INT32_MIN, INT32_MIN, false}};
   for (const Case& c : cases) {
     ASSERT_TRUE(d.place(c.x, c.y, 5, 5));
     EXPECT_EQ(d.fits_display(), c.fits) << c.x << " " << c.y;
@@ -99,14 +99,14 @@ TEST(PromptDialog, TypedCharactersAreCheckedAndCounted) {
     bool taken;
   };
   const Step steps[] = {
-      {"A", true},      {"\xB1", true},          // ASCII, half-width katakana
-      {"\t", false},    {"\x7F", false},         // control characters
-      {"\x80", false},  {"\x8A", false},         // no character, a lead byte alone
-      {"\x8A\x20", false}, {"abc", false}, {"", false},
-      {"\x85\x40", false},                       // a pair the code page leaves empty
+      {"A", true},         {"\xB1", true},   // ASCII, half-width katakana
+      {"\t", false},       {"\x7F", false},  // control characters
+      {"\x80", false},     {"\x8A", false},  // no character, a lead byte alone
+      {"\x8A\x20", false}, {"abc", false},
+      {"", false},         {"\x85\x40", false},  // a pair the code page leaves empty
       {"\x8A\x6D", true},                        // a two-byte character: 4 bytes now
       {"\x94\x46", false},                       // would make 6 of 5
-      {"z", true},      {"!", false},            // full
+      {"z", true},         {"!", false},         // full
   };
   for (const Step& s : steps) EXPECT_EQ(d.type(s.ch), s.taken) << s.ch;
   EXPECT_EQ(d.answer(), "A\xB1\x8A\x6Dz");
