@@ -18,7 +18,7 @@ namespace {
 // photograph does.
 const std::string& photo(bool interlaced) {
   static const auto make = [](bool adam7) {
-    png_fixture::Spec s{PNG_COLOR_TYPE_RGB, 8, adam7, 4000, 3000, {}, {}};
+    png_fixture::Picture s{PNG_COLOR_TYPE_RGB, 8, adam7, 4000, 3000, {}, {}};
     s.samples.resize(std::size_t{4000} * 3000 * 3);
     std::mt19937 random(1);
     std::size_t i = 0;

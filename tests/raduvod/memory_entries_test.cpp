@@ -163,14 +163,14 @@ TEST_F(Memories, ClearingTheImagePlanesLeavesTheMemories) {
 
 // ---- pictures loaded at start ----
 
-std::string write_png(const std::string& name, const png_fixture::Spec& spec) {
+std::string write_png(const std::string& name, const png_fixture::Picture& picture) {
   const std::string path = scratch(name);
-  write_file(path, png_fixture::encode(spec));
+  write_file(path, png_fixture::encode(picture));
   return path;
 }
 
 TEST_F(Memories, APictureGoesIntoGrayMemoryZeroAndIsReported) {
-  png_fixture::Spec small{PNG_COLOR_TYPE_RGB, 8, false, 3, 2, {}, {}};
+  png_fixture::Picture small{PNG_COLOR_TYPE_RGB, 8, false, 3, 2, {}, {}};
   small.samples = {255, 255, 255, 0, 0, 0, 255, 0, 0, 10, 10, 10, 0, 255, 0, 0, 0, 255};
   const std::string path = write_png("small.png", small);
   const std::string transcript = scratch("image-transcript.txt");
@@ -194,7 +194,7 @@ TEST_F(Memories, APictureGoesIntoGrayMemoryZeroAndIsReported) {
 }
 
 TEST_F(Memories, ALargerPictureIsReducedAndItsFactorReported) {
-  png_fixture::Spec big{PNG_COLOR_TYPE_GRAY, 8, false, 2048, 960, {}, {}};
+  png_fixture::Picture big{PNG_COLOR_TYPE_GRAY, 8, false, 2048, 960, {}, {}};
   big.samples.resize(std::size_t{2048} * 960);
   for (std::size_t i = 0; i < big.samples.size(); ++i) big.samples[i] = (i % 2048) < 1024 ? 40 : 200;
   const std::string path = write_png("big.png", big);

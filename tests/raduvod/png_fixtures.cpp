@@ -47,7 +47,7 @@ std::vector<png_byte> pack(const std::uint16_t* samples, std::size_t count, int 
 }
 
 // The jump point of libpng's errors, in a frame that holds nothing with a destructor.
-bool write_png(const Spec& spec, png_bytep* rows, png_color* colours, png_byte* alphas, int entries,
+bool write_png(const Picture& picture, png_bytep* rows, png_color* colours, png_byte* alphas, int entries,
                bool any_alpha, std::string* out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -56,10 +56,10 @@ bool write_png(const Spec& spec, png_bytep* rows, png_color* colours, png_byte* 
     return false;
   }
   png_set_write_fn(png, out, append, flush);
-  png_set_IHDR(png, info, spec.width, spec.height, spec.depth, spec.color_type,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, picture.width, picture.height, picture.depth, picture.color_type,
+               picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  if (spec.color_type == PNG_COLOR_TYPE_PALETTE) {
+  if (picture.color_type == PNG_COLOR_TYPE_PALETTE) {
     png_set_PLTE(png, info, colours, entries);
     if (any_alpha) png_set_tRNS(png, info, alphas, entries, nullptr);
   }
@@ -71,19 +71,19 @@ bool write_png(const Spec& spec, png_bytep* rows, png_color* colours, png_byte* 
 
 }  // namespace
 
-std::string encode(const Spec& spec) {
+std::string encode(const Picture& picture) {
   std::string out;
-  const int channels = channels_of(spec.color_type);
+  const int channels = channels_of(picture.color_type);
   std::vector<std::vector<png_byte>> rows;
-  for (std::uint32_t y = 0; y < spec.height; ++y) {
-    const std::size_t count = static_cast<std::size_t>(spec.width) * channels;
-    rows.push_back(pack(spec.samples.data() + y * count, count, spec.depth));
+  for (std::uint32_t y = 0; y < picture.height; ++y) {
+    const std::size_t count = static_cast<std::size_t>(picture.width) * channels;
+    rows.push_back(pack(picture.samples.data() + y * count, count, picture.depth));
   }
   std::vector<png_bytep> pointers;
   for (auto& r : rows) pointers.push_back(r.data());
   std::vector<png_color> colours;
   std::vector<png_byte> alphas;
-  for (const Rgba& c : spec.palette) {
+  for (const Rgba& c : picture.palette) {
     colours.push_back({c.r, c.g, c.b});
     alphas.push_back(c.a);
   }
@@ -93,7 +93,7 @@ std::string encode(const Spec& spec) {
     return false;
   }();
 
-  if (!write_png(spec, pointers.data(), colours.data(), alphas.data(), static_cast<int>(colours.size()),
+  if (!write_png(picture, pointers.data(), colours.data(), alphas.data(), static_cast<int>(colours.size()),
                  any_alpha, &out)) {
     throw std::runtime_error("libpng could not write the fixture");
   }

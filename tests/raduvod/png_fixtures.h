@@ -13,7 +13,7 @@ struct Rgba {
   std::uint8_t r, g, b, a;
 };
 
-struct Spec {
+struct Picture {
   int color_type;  // PNG_COLOR_TYPE_*
   int depth;       // bits a sample (palette: bits an index)
   bool interlaced = false;
@@ -25,7 +25,7 @@ struct Spec {
 };
 
 // The bytes of the PNG file.
-std::string encode(const Spec& spec);
+std::string encode(const Picture& picture);
 
 }  // namespace png_fixture
 

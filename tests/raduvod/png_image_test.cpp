@@ -17,7 +17,7 @@ namespace raduvod {
 namespace {
 
 using png_fixture::Rgba;
-using png_fixture::Spec;
+using png_fixture::Picture;
 
 int channels_of(int color_type) {
   switch (color_type) {
@@ -34,7 +34,7 @@ int channels_of(int color_type) {
 }
 
 // The luminance of pixel i on 0..255 as a real number, from the samples as written.
-double reference_level(const Spec& s, std::size_t i) {
+double reference_level(const Picture& s, std::size_t i) {
   const double max = static_cast<double>((1u << s.depth) - 1);
   const int n = channels_of(s.color_type);
   const std::uint16_t* p = &s.samples[i * n];
@@ -54,8 +54,8 @@ double reference_level(const Spec& s, std::size_t i) {
 
 // A picture of every kind of sample: levels from the ends of the range and in between, colours that
 // are gray and colours that are not, alpha from none to full.
-Spec make_spec(int color_type, int depth, bool interlaced) {
-  Spec s{color_type, depth, interlaced, 5, 3, {}, {}};
+Picture make_picture(int color_type, int depth, bool interlaced) {
+  Picture s{color_type, depth, interlaced, 5, 3, {}, {}};
   const std::uint16_t max = static_cast<std::uint16_t>((1u << depth) - 1);
   std::mt19937 random(static_cast<unsigned>(color_type * 100 + depth));
   const int n = channels_of(color_type);
@@ -112,19 +112,19 @@ TEST(PictureDecoding, EveryColourTypeAndDepthGivesItsLuminance) {
   for (const Kind& kind : kKinds) {
     for (bool interlaced : {false, true}) {
       SCOPED_TRACE(std::string(kind.name) + (interlaced ? " interlaced" : ""));
-      const Spec spec = make_spec(kind.color_type, kind.depth, interlaced);
+      const Picture source = make_picture(kind.color_type, kind.depth, interlaced);
       std::string error;
-      auto picture = decode_png_picture(png_fixture::encode(spec), 512, 480, &error);
+      auto picture = decode_png_picture(png_fixture::encode(source), 512, 480, &error);
       ASSERT_TRUE(picture) << error;
-      EXPECT_EQ(picture->source_width, spec.width);
-      EXPECT_EQ(picture->source_height, spec.height);
+      EXPECT_EQ(picture->source_width, source.width);
+      EXPECT_EQ(picture->source_height, source.height);
       EXPECT_EQ(picture->width, 5);
       EXPECT_EQ(picture->height, 3);
       EXPECT_EQ(picture->scale, 1.0);
       ASSERT_EQ(picture->pixels.size(), 15u);
       const bool plain_gray = kind.color_type == PNG_COLOR_TYPE_GRAY;
       for (std::size_t i = 0; i < 15; ++i) {
-        const double want = reference_level(spec, i);
+        const double want = reference_level(source, i);
         const int got = picture->pixels[i];
         if (plain_gray) {
           // A gray level is exact: v of 2^d - 1 becomes the nearest of 0..255.
@@ -139,14 +139,14 @@ TEST(PictureDecoding, EveryColourTypeAndDepthGivesItsLuminance) {
         EXPECT_EQ(picture->pixels[1], 255);
       }
       if (kind.color_type == PNG_COLOR_TYPE_RGB || kind.color_type == PNG_COLOR_TYPE_RGB_ALPHA) {
-        EXPECT_EQ(picture->pixels[2], std::lround(reference_level(spec, 2))) << "a gray pixel stays exact";
+        EXPECT_EQ(picture->pixels[2], std::lround(reference_level(source, 2))) << "a gray pixel stays exact";
       }
     }
   }
 }
 
 TEST(PictureDecoding, PrimaryColoursAndAlphaOverBlack) {
-  Spec s{PNG_COLOR_TYPE_RGB_ALPHA, 8, false, 5, 1, {}, {}};
+  Picture s{PNG_COLOR_TYPE_RGB_ALPHA, 8, false, 5, 1, {}, {}};
   s.samples = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128, 255, 255, 255, 0};
   std::string error;
   auto picture = decode_png_picture(png_fixture::encode(s), 512, 480, &error);
@@ -173,9 +173,9 @@ double reference_mean(const std::vector<std::uint8_t>& src, int w, int h, double
   return sum / weight;
 }
 
-Spec gray8(std::uint32_t w, std::uint32_t h, const std::vector<std::uint8_t>& levels,
+Picture gray8(std::uint32_t w, std::uint32_t h, const std::vector<std::uint8_t>& levels,
            bool interlaced = false) {
-  Spec s{PNG_COLOR_TYPE_GRAY, 8, interlaced, w, h, {}, {}};
+  Picture s{PNG_COLOR_TYPE_GRAY, 8, interlaced, w, h, {}, {}};
   s.samples.assign(levels.begin(), levels.end());
   return s;
 }
