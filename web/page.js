@@ -8,9 +8,10 @@ var ovaldemoPage = (function () {
   // How many typed inputs wait at most; a dialog takes only what is typed while it is open.
   var KEYS_KEPT = 256;
   var KEY_NAMES = {
-    Enter: 'Enter', Escape: 'Escape', Backspace: 'Backspace', Tab: 'Tab', Delete: 'Delete',
+    Enter: 'Enter', Escape: 'Escape', Backspace: 'Backspace', Delete: 'Delete',
     ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down', Home: 'Home', End: 'End'
   };
+  // (Tab is left to the browser, so that the keyboard can leave the canvas.)
   // The page's settings and the device's variables they set.
   var SETTINGS = { lang: 'RADUVOD_LANG', workmem: 'RADUVOD_WORKMEM', memories: 'RADUVOD_MEMORIES' };
 

@@ -279,6 +279,52 @@ def check_script(page, base_url, native, served, script, lang, work):
                                                                         pictures + 1)
 
 
+# Mouse events that all arrive before the program takes any: every move, before a press and after it, is
+# kept in its place, and the presses are taken in order by whatever waits for them (the help box).
+BURST = """move 300 200
+press 1 412 11
+move 200 300
+press 1 250 250
+move 123 321
+"""
+
+
+def check_burst(page, base_url, native, work):
+    name = "mouse events in one burst"
+    folder = os.path.join(work, "burst")
+    script = os.path.join(work, "burst.txt")
+    with open(script, "w") as f:
+        f.write(BURST)
+    status, transcript, _, errors = run_native(os.path.join(native, "bin", "ovaldemo"), script, "en", None, folder)
+    if "the script ended before the program did" not in errors:
+        raise Failure("%s: the native program did not wait for more input (status %d): %s" % (name, status, errors))
+    page.open(base_url + "/index.html?scale=1&clock=replay&lang=en")
+    events = []
+    for _, words in script_lines(script):
+        if words[0] == "move":
+            events.append(dict(type="pointermove", x=int(words[1]), y=int(words[2]), button=-1, buttons=0))
+        else:
+            events.append(dict(type="pointerdown", x=int(words[2]), y=int(words[3]), button=0, buttons=1))
+    # Dispatched in one task, so that the program runs only after all of them are queued.
+    queued = page.eval("""(function (events) {
+        var canvas = ovaldemoPage.canvas, box = canvas.getBoundingClientRect();
+        events.forEach(function (e) {
+          canvas.dispatchEvent(new PointerEvent(e.type, { clientX: box.left + e.x + 0.5, clientY: box.top + e.y + 0.5,
+                                                          button: e.button, buttons: e.buttons, bubbles: true }));
+        });
+        return ovaldemoPage.events.length;
+      })(%s)""" % json.dumps(events))
+    if queued != len(events):
+        raise Failure("%s: %d events were queued, not %d" % (name, queued, len(events)))
+    wait_for(name + ": the page to settle", page.settled)
+    web_transcript = page.eval("ovaldemoPage.transcript")
+    if web_transcript != transcript:
+        raise Failure("%s: transcripts differ\n--- native\n%s\n--- page\n%s" % (name, "\n".join(transcript),
+                                                                               "\n".join(web_transcript)))
+    compare_pictures(page.screenshot(), os.path.join(folder, "final.png"), name + " at the end")
+    return "%s: %d events queued, %d transcript lines and the picture equal" % (name, queued, len(transcript))
+
+
 def measure_idle(page, base_url, seconds):
     page.open(base_url + "/index.html")
     time.sleep(2)  # past start-up
@@ -327,6 +373,11 @@ def main():
             return 0
         scripts = args.scripts or sorted(os.path.join("examples", f) for f in os.listdir("examples")
                                          if f.endswith(".txt") and f != "CMakeLists.txt")
+        try:
+            print("ok   " + check_burst(page, base_url, args.native, work), flush=True)
+        except Failure as failure:
+            failures += 1
+            print("FAIL " + str(failure), flush=True)
         for script in scripts:
             for lang in args.lang.split(","):
                 try:
