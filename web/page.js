@@ -42,16 +42,20 @@ var ovaldemoPage = (function () {
     element.scrollTop = element.scrollHeight;
   }
 
-  // The largest whole scale at which the display fits the window, unless ?scale= fixes one.
+  // The largest whole scale at which the display fits the window, in the screen's own pixels (so that a
+  // display pixel is a whole number of them at any zoom), unless ?scale= fixes one in CSS pixels.
   function fit() {
     var s = parseInt(query.get('scale') || '0', 10);
+    var css = s;
     if (!(s >= 1 && s <= 16)) {
-      s = Math.floor(Math.min((window.innerWidth - 32) / WIDTH, (window.innerHeight - 200) / HEIGHT));
+      var ratio = window.devicePixelRatio || 1;
+      s = Math.floor(Math.min((window.innerWidth - 32) * ratio / WIDTH, (window.innerHeight - 200) * ratio / HEIGHT));
       s = Math.max(1, s);
+      css = s / ratio;
     }
     page.scale = s;
-    page.canvas.style.width = WIDTH * s + 'px';
-    page.canvas.style.height = HEIGHT * s + 'px';
+    page.canvas.style.width = WIDTH * css + 'px';
+    page.canvas.style.height = HEIGHT * css + 'px';
   }
   fit();
   window.addEventListener('resize', fit);
