@@ -6,6 +6,8 @@
 #include <stdarg.h>
 #include <stdint.h>
 
+#include "text/text.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -19,11 +21,11 @@ void Lib_formatbegin(const char* format, va_list* args, char* output, int32_t ro
 int32_t Lib_format(int32_t mode);
 
 /* Integer digits in radix 2..16 (any other radix gives an empty text); answers a pointer to the NUL. */
-char* Lib_itoa(int32_t value, char* text, int32_t radix, int32_t signmode, int32_t wide, int32_t upper);
+char* Lib_itoa(int32_t value, char* text, int32_t radix, SignMode signmode, int32_t wide, int32_t upper);
 /* Fixed-point and exponent texts of value; the caller provides the room (at most 312 + precision bytes for
  * fixed point, 9 + precision for the exponent form). Answer text. */
-char* Lib_fixconv(double value, char* text, int32_t precision, int32_t signmode);
-char* Lib_expconv(double value, char* text, int32_t precision, int32_t signmode, int32_t upper);
+char* Lib_fixconv(double value, char* text, int32_t precision, SignMode signmode);
+char* Lib_expconv(double value, char* text, int32_t precision, SignMode signmode, int32_t upper);
 
 #ifdef __cplusplus
 }

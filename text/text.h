@@ -10,6 +10,10 @@ extern "C" {
 #endif
 
 /* ---- the formatter ---- */
+/* How a conversion signs its text: 0 unsigned (integers only), 1 signed, 2 signed with a plus sign; the
+ * conversions of doubles take every value of 2 or more as 2. */
+typedef int32_t SignMode;
+
 /* Formats into buffer and closes it with NUL; answers the characters written, the NUL not counted. The
  * caller provides room for the whole text. */
 int32_t Lib_sprintf(char* buffer, const char* format, ...);
@@ -20,8 +24,8 @@ int32_t Lib_snprintf(char* buffer, int32_t size, const char* format, ...);
  * negative precision means 6; signmode 2 or more writes a plus sign. The caller provides the room: up to
  * 312 + precision bytes for fixed point (the integer part of the largest double has 309 digits), and
  * 9 + precision for the exponent form. */
-char* Lib_ftoa(double value, char* text, int32_t precision, int32_t signmode);
-char* Lib_etoa(double value, char* text, int32_t precision, int32_t signmode, int32_t upper);
+char* Lib_ftoa(double value, char* text, int32_t precision, SignMode signmode);
+char* Lib_etoa(double value, char* text, int32_t precision, SignMode signmode, int32_t upper);
 /* One character to the destination that the last formatter call left (mode 0: the system's text output),
  * counted. */
 void Lib_emit(int32_t mode, char character);

@@ -420,8 +420,8 @@
   X(void, Lib_isort, (int32_t, int32_t*)) \
   /* text/text.h: formatter, console, buttons and lines, timing line, dialog, memory text, stamping */ \
   X(int32_t, Lib_sprintf, (char*, const char*, ...)) \
-  X(char*, Lib_ftoa, (double, char*, int32_t, int32_t)) \
-  X(char*, Lib_etoa, (double, char*, int32_t, int32_t, int32_t)) \
+  X(char*, Lib_ftoa, (double, char*, int32_t, SignMode)) \
+  X(char*, Lib_etoa, (double, char*, int32_t, SignMode, int32_t)) \
   X(void, Lib_emit, (int32_t, char)) \
   X(int32_t, Lib_printf, (const char*, ...)) \
   X(int32_t, Lib_waitbutton, (int32_t, int32_t, const char*)) \
@@ -439,9 +439,9 @@
   X(int32_t, Lib_stampfield, (int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, double)) \
   /* text/format.h: the formatter's core and conversions */ \
   X(int32_t, Lib_format, (int32_t)) \
-  X(char*, Lib_itoa, (int32_t, char*, int32_t, int32_t, int32_t, int32_t)) \
-  X(char*, Lib_fixconv, (double, char*, int32_t, int32_t)) \
-  X(char*, Lib_expconv, (double, char*, int32_t, int32_t, int32_t)) \
+  X(char*, Lib_itoa, (int32_t, char*, int32_t, SignMode, int32_t, int32_t)) \
+  X(char*, Lib_fixconv, (double, char*, int32_t, SignMode)) \
+  X(char*, Lib_expconv, (double, char*, int32_t, SignMode, int32_t)) \
   /* app/app.h: the application's own routines */ \
   X(void, DrawMenuBar, (const char*, const char*, const char*, const char*)) \
   X(void, DrawMainMenu, (void)) \
@@ -485,6 +485,7 @@ _Static_assert(sizeof(LangIndex) == 4 && sizeof(((LabelPair*)0)->text) == 2 * si
 _Static_assert(sizeof(*(Vector)0) == sizeof(double) && sizeof(**(Matrix)0) == sizeof(double),
                "Vector, Matrix: doubles");
 _Static_assert(SAVED_AREA_SLOTS == 50, "50 saved areas");
+_Static_assert(sizeof(SignMode) == 4 && (SignMode)-1 < 0, "SignMode: a signed 32-bit selector");
 
 /* ---- a double of the system, bound in C */
 
