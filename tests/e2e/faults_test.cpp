@@ -49,6 +49,7 @@ struct Launch {
   Out out = Out::kFile;
   std::string signal_when = "";  // a signal is sent once this file of the run's folder holds some lines
   int signal_number = SIGTERM;
+  std::size_t signal_bytes = 2000;  // how much "some lines" is
 };
 
 struct Result {
@@ -103,7 +104,7 @@ Result Start(const Launch& run) {
     const std::string watched = r.dir + "/" + run.signal_when;
     for (int i = 0; i < 4000; ++i) {
       std::error_code ec;
-      if (std::filesystem::file_size(watched, ec) > 2000 && !ec) break;
+      if (std::filesystem::file_size(watched, ec) > run.signal_bytes && !ec) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     kill(child, run.signal_number);
@@ -307,6 +308,24 @@ TEST(Faults, KilledSessionKeepsWholeLines) {
   EXPECT_GT(Count(record, "move "), 10u);
   ExpectWholeLines(r.file("t.txt"), "the transcript");
   std::remove(script.c_str());
+}
+
+// The window ends the same way: run under Xvfb by its own test entry, passed over elsewhere.
+TEST(FaultsWindow, StopSignalEndsAWindowSessionCleanly) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  const Result r = Start({{{"RADUVOD_VIDEO", "window"},
+                           {"SDL_VIDEODRIVER", "x11"},
+                           {"RADUVOD_RECORD", "record.txt"},
+                           {"RADUVOD_TRANSCRIPT", "transcript.txt"}},
+                          Out::kFile,
+                          "transcript.txt",
+                          SIGTERM,
+                          60});
+  EXPECT_EQ(r.signal_seen, 0);
+  EXPECT_EQ(r.status, 128 + SIGTERM) << r.errors;
+  EXPECT_EQ(r.file("transcript.txt"),
+            "button 0 0  SET DOTS \nbutton 95 0    EXEC   \nbutton 380 0  HELP \nbutton 445 0  QUIT \n");
+  ExpectWholeLines(r.file("record.txt"), "the record");
 }
 
 }  // namespace
