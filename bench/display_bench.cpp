@@ -2,11 +2,15 @@
 // that runs at every start.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "raduvod/core/display.h"
 #include "raduvod/core/font.h"
 
@@ -37,6 +41,39 @@ void BM_ComposeFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * raduvod::kDisplayWidth * raduvod::kDisplayHeight);
 }
 BENCHMARK(BM_ComposeFrame);
+
+// The same over a gray image memory shown beneath the planes, as the device composes by default.
+void BM_ComposeFrameOverGray(benchmark::State& state) {
+  auto d = std::make_unique<raduvod::Display>();
+  d->button(0, 0, " SET DOTS ", 1);
+  d->ellipse(256, 240, 200, 100, 511, 886, 1);
+  d->cursor_on(255, 239);
+  std::vector<uint8_t> gray(raduvod::kDisplayWidth * raduvod::kDisplayHeight);
+  for (std::size_t i = 0; i < gray.size(); ++i) gray[i] = static_cast<uint8_t>(i * 31 / 7);
+  auto frame = std::make_unique<raduvod::Frame>();
+  for (auto _ : state) {
+    d->compose(*frame, gray.data());
+    benchmark::DoNotOptimize(frame->data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * raduvod::kDisplayWidth * raduvod::kDisplayHeight);
+}
+BENCHMARK(BM_ComposeFrameOverGray);
+
+// The least any composition does: writing a whole frame, here as a copy of one already made. Composing
+// is measured against it, with the goal of 50 us a frame in absolute terms.
+void BM_CopyFrame(benchmark::State& state) {
+  auto from = std::make_unique<raduvod::Frame>();
+  from->fill(0x123456);
+  auto frame = std::make_unique<raduvod::Frame>();
+  for (auto _ : state) {
+    std::memcpy(frame->data(), from->data(), sizeof(raduvod::Frame));
+    benchmark::DoNotOptimize(frame->data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * raduvod::kDisplayWidth * raduvod::kDisplayHeight);
+}
+BENCHMARK(BM_CopyFrame);
 
 void BM_EllipseFullDisplay(benchmark::State& state) {
   auto d = std::make_unique<raduvod::Display>();
@@ -91,4 +128,15 @@ BENCHMARK(BM_FontLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (const char* name : {"BM_ComposeFrame", "BM_ComposeFrameOverGray"}) {
+    reporter.PrintRatio(name, "BM_CopyFrame");
+    const double ns = reporter.Median(name);
+    if (ns > 0) std::printf("compose %s %.1f us a frame, goal <= 50 us: %s\n", name, ns / 1000, ns <= 50000 ? "met" : "MISSED");
+  }
+  benchmark::Shutdown();
+  return 0;
+}

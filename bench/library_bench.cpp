@@ -39,6 +39,43 @@ void BM_HostSnprintfResultLine(benchmark::State& state) {
 }
 BENCHMARK(BM_HostSnprintfResultLine);
 
+// The three conversions the program prints most, each through ours and the host's: a count, a coordinate
+// and a timing line. The values change every round so that no two calls format the same thing.
+template <int kCase, bool kOurs>
+void FormatCase(benchmark::State& state) {
+  char line[64];
+  int32_t i = 0;
+  double v = 255.962;
+  for (auto _ : state) {
+    int32_t r;
+    if constexpr (kCase == 0) {
+      r = kOurs ? Lib_snprintf(line, sizeof line, "%d", i * 7919 - 400000)
+                : std::snprintf(line, sizeof line, "%d", i * 7919 - 400000);
+    } else if constexpr (kCase == 1) {
+      r = kOurs ? Lib_snprintf(line, sizeof line, "%5.1f", v) : std::snprintf(line, sizeof line, "%5.1f", v);
+    } else {
+      r = kOurs ? Lib_snprintf(line, sizeof line, "%10s %4d(msec)", "fit", i & 4095)
+                : std::snprintf(line, sizeof line, "%10s %4d(msec)", "fit", i & 4095);
+    }
+    benchmark::DoNotOptimize(r);
+    benchmark::DoNotOptimize(line);
+    ++i;
+    v += 0.37;
+  }
+}
+void BM_FormatIntOurs(benchmark::State& s) { FormatCase<0, true>(s); }
+void BM_FormatIntHost(benchmark::State& s) { FormatCase<0, false>(s); }
+void BM_FormatFixedOurs(benchmark::State& s) { FormatCase<1, true>(s); }
+void BM_FormatFixedHost(benchmark::State& s) { FormatCase<1, false>(s); }
+void BM_FormatTimingOurs(benchmark::State& s) { FormatCase<2, true>(s); }
+void BM_FormatTimingHost(benchmark::State& s) { FormatCase<2, false>(s); }
+BENCHMARK(BM_FormatIntOurs);
+BENCHMARK(BM_FormatIntHost);
+BENCHMARK(BM_FormatFixedOurs);
+BENCHMARK(BM_FormatFixedHost);
+BENCHMARK(BM_FormatTimingOurs);
+BENCHMARK(BM_FormatTimingHost);
+
 // ---- the fit, with work memory from the host's heap ----
 
 int32_t HeapCall(ParamBlock* b) {
@@ -98,6 +135,9 @@ int main(int argc, char** argv) {
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("BM_LibSnprintfResultLine", "BM_HostSnprintfResultLine");
+  reporter.PrintSpeedup("BM_FormatIntOurs", "BM_FormatIntHost", 2.5);
+  reporter.PrintSpeedup("BM_FormatFixedOurs", "BM_FormatFixedHost", 2.5);
+  reporter.PrintSpeedup("BM_FormatTimingOurs", "BM_FormatTimingHost", 2.5);
   benchmark::Shutdown();
   return 0;
 }
