@@ -54,7 +54,10 @@ void emit_run(int32_t mode, char c, int64_t n) {
     return;
   }
   const int64_t stored = storable(n);
-  if (stored > 0) {
+  if (stored > 0 && stored <= 16) {
+    for (int64_t k = 0; k < stored; ++k) g_state.output[k] = c;
+    advance(stored);
+  } else if (stored > 0) {
     std::memset(g_state.output, static_cast<unsigned char>(c), static_cast<size_t>(stored));
     advance(stored);
   }
@@ -69,10 +72,46 @@ void emit_text(int32_t mode, const char* text, int64_t n) {
   }
   const int64_t stored = storable(n);
   if (stored > 0) {
-    std::memcpy(g_state.output, text, static_cast<size_t>(stored));
+    // Short pieces, the usual ones, are copied in place rather than through a call.
+    if (stored <= 16) {
+      for (int64_t k = 0; k < stored; ++k) g_state.output[k] = text[k];
+    } else {
+      std::memcpy(g_state.output, text, static_cast<size_t>(stored));
+    }
     advance(stored);
   }
   add_count(n);
+}
+
+// ---- decimal digits of a word ----
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The sign (none when 0), the decimal digits of v and a NUL at text; answers where the NUL is. Two digits a
+// step from the last one back.
+char* write_decimal(uint32_t v, char* text, char sign) {
+  char* p = text;
+  if (sign != 0) *p++ = sign;
+  int32_t n = 1;
+  for (uint32_t t = v; t >= 10; t /= 10) ++n;
+  char* q = p + n;
+  *q = '\0';
+  while (v >= 100) {
+    const uint32_t pair = v % 100 * 2;
+    v /= 100;
+    *--q = kDigitPairs[pair + 1];
+    *--q = kDigitPairs[pair];
+  }
+  if (v >= 10) {
+    *--q = kDigitPairs[v * 2 + 1];
+    *--q = kDigitPairs[v * 2];
+  } else {
+    *--q = static_cast<char>('0' + v);
+  }
+  return p + n;
 }
 
 // ---- digits of the integer part of a double ----
@@ -228,7 +267,12 @@ void Lib_formatbegin(const char* format, va_list* args, char* output, int32_t ro
 int32_t Lib_format(int32_t mode) {
   for (char c = next(); c != '\0'; c = next()) {
     if (c != '%') {
-      Lib_emit(mode, c);
+      // A run of plain characters goes out in one piece, as one character after another would.
+      const char* run = g_state.format - 1;
+      const char* end = run + 1;
+      while (*end != '\0' && *end != '%') ++end;
+      g_state.format = end;
+      emit_text(mode, run, end - run);
       continue;
     }
     bool left = false, alternate = false;
@@ -265,7 +309,7 @@ int32_t Lib_format(int32_t mode) {
     switch (c) {
       case 'd':
       case 'D':
-        Lib_itoa(arg_int(), g_state.area, 10, signmode, wide, 0);
+        n = Lib_itoa(arg_int(), g_state.area, 10, signmode, wide, 0) - g_state.area;
         break;
       case 'u':
       case 'U':
@@ -412,6 +456,7 @@ char* Lib_itoa(int32_t value, char* text, int32_t radix, int32_t signmode, int32
       minus = true;
       v = magnitude;
     }
+    if (radix == 10) return write_decimal(v, text, signmode >= 2 && value > 0 ? '+' : minus && signmode >= 1 ? '-' : 0);
     for (; v != 0; v /= static_cast<uint32_t>(radix)) scratch[n++] = static_cast<char>(v % radix);
   }
   if (n == 0) scratch[n++] = 0;
