@@ -400,11 +400,31 @@ std::span<const Function> table_of(Family family) {
   return {};
 }
 
+// The user family by number, for numbers below the table's size: the handler or null. Work-memory requests
+// come in dozens for each fit, so the number picks its handler without a search.
+constexpr std::size_t kDirectUser = 1100;
+constexpr auto kUserByNumber = [] {
+  std::array<Handler, kDirectUser> by_number{};
+  for (const Function& f : kUserFunctions)
+    if (f.number >= 0 && static_cast<std::size_t>(f.number) < kDirectUser) by_number[f.number] = f.handler;
+  return by_number;
+}();
+
 }  // namespace
 
 std::int32_t dispatch(Device* device, Family family, ParamBlock* block) {
   if (block == nullptr) return NotImplemented;
   std::int32_t number = arg(*block, 0);
+  if (family == Family::kUser && device != nullptr && number >= 0 &&
+      static_cast<std::size_t>(number) < kDirectUser) {
+    const Handler handler = kUserByNumber[static_cast<std::size_t>(number)];
+    if (handler == nullptr) {
+      block->w[0] = NotImplemented;
+      return NotImplemented;
+    }
+    block->w[0] = handler(*device, *block);
+    return arg(*block, 0);
+  }
   std::span<const Function> table = table_of(family);
   auto it = std::lower_bound(table.begin(), table.end(), number,
                              [](const Function& f, std::int32_t n) { return f.number < n; });

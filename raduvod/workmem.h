@@ -5,9 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace raduvod {
 
@@ -19,7 +19,10 @@ class WorkMemory {
     virtual ~Attachment() = default;
   };
 
-  explicit WorkMemory(std::uint64_t capacity) : capacity_(capacity) {}
+  explicit WorkMemory(std::uint64_t capacity);
+  ~WorkMemory();
+  WorkMemory(const WorkMemory&) = delete;
+  WorkMemory& operator=(const WorkMemory&) = delete;
 
   // A block of at least `bytes` bytes, aligned for any type; null when the request is refused: a negative
   // size, more than is free, or a request chosen with refuse_request.
@@ -50,16 +53,45 @@ class WorkMemory {
     unsigned char bytes[alignof(std::max_align_t)];
   };
   struct Block {
+    const void* address;
     std::unique_ptr<Unit[]> storage;
     std::uint64_t charged;
     std::int64_t asked;
     std::unique_ptr<Attachment> attachment;
   };
+  // The blocks out are kept densely in blocks_ and found by address through index_, an open-addressing
+  // table (linear probing, a power of two long, at most half full) of positions in blocks_ plus one, 0 for
+  // a free entry. A request and a release cost a few probes and no heap traffic of their own.
+  static std::size_t hash(const void* address, std::size_t mask);
+  // The entry of index_ that holds this address, or npos.
+  std::size_t find_entry(const void* address) const;
+  void insert_entry(std::size_t position);
+  void erase_entry(std::size_t entry);
+  void grow_index();
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+  // Storage of up to kKeptUnits units (4 KiB) that was given back is kept, at most kKeptPerSize of a size,
+  // to be handed out again to a request of the same size without a trip to the heap. A sanitizer build
+  // keeps none, so that a use after release is still caught there.
+  static constexpr std::size_t kKeptUnits = 256;
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr std::size_t kKeptPerSize = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  static constexpr std::size_t kKeptPerSize = 0;
+#else
+  static constexpr std::size_t kKeptPerSize = 32;
+#endif
+#else
+  static constexpr std::size_t kKeptPerSize = 32;
+#endif
   std::uint64_t capacity_;
   std::uint64_t bytes_out_ = 0;
   std::uint64_t requests_ = 0;
   std::set<std::uint64_t> refused_;
-  std::map<const void*, Block> blocks_;
+  std::vector<Block> blocks_;
+  std::vector<std::uint32_t> index_;
+  std::vector<std::unique_ptr<Unit[]>> kept_[kKeptUnits + 1];
 };
 
 }  // namespace raduvod
