@@ -1,5 +1,6 @@
-// Captures: a composed frame encoded as an 8-bit RGB PNG through libpng, in memory, so that the caller
-// writes it through the host's files.
+// Captures: a composed frame encoded as a PNG through libpng, in memory, so that the caller writes it
+// through the host's files. A frame of at most 256 colours (every frame without an image beneath) is an
+// indexed PNG of 1, 2, 4 or 8 bits a pixel; any other is 8-bit RGB. Both decode to the frame's colours.
 #ifndef RADUVOD_PNG_CAPTURE_H
 #define RADUVOD_PNG_CAPTURE_H
 

@@ -1,0 +1,53 @@
+// Captures decode to the frame's own colours at every palette size the encoder picks a form for (1, 2, 4
+// and 8 bits of index, and RGB past 256 colours).
+#include "raduvod/png_capture.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using raduvod::Frame;
+
+std::vector<uint32_t> decode(const std::string& bytes) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  if (image.width != raduvod::kDisplayWidth || image.height != raduvod::kDisplayHeight ||
+      !png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
+    return {};
+  std::vector<uint32_t> out(rgb.size() / 3);
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = uint32_t{rgb[3 * i]} << 16 | uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
+  return out;
+}
+
+TEST(PngCapture, DecodesToTheFramesColoursAtEveryPaletteSize) {
+  for (int colours : {1, 2, 3, 4, 5, 16, 17, 255, 256, 257, 5000}) {
+    SCOPED_TRACE(colours);
+    auto frame = std::make_unique<Frame>();
+    // Colours in runs of uneven lengths, each with all three channels different, the last one alone.
+    for (std::size_t i = 0; i < frame->size(); ++i) {
+      const uint32_t k = static_cast<uint32_t>((i / 7 + i % 3) % colours);
+      (*frame)[i] = (k * 2654435761u) & 0xFFFFFFu;
+    }
+    std::string png, error;
+    ASSERT_TRUE(raduvod::encode_png(*frame, &png, &error)) << error;
+    const std::vector<uint32_t> decoded = decode(png);
+    ASSERT_EQ(decoded.size(), frame->size());
+    EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), frame->begin()));
+    // The form: an indexed colour type (3) up to 256 colours, RGB (2) past them; byte 25 of the file.
+    ASSERT_GT(png.size(), 25u);
+    EXPECT_EQ(png[25], colours <= 256 ? 3 : 2);
+  }
+}
+
+}  // namespace
