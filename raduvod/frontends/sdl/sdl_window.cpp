@@ -2,8 +2,14 @@
 // letterboxed, brings the mouse and the keyboard in as device events, and counts real time.
 #include <SDL.h>
 
+#if RADUVOD_SDL_DLOPEN
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <deque>
 #include <string>
 
@@ -13,6 +19,79 @@
 
 namespace raduvod {
 namespace {
+
+// The SDL functions the window calls. A headless run never opens a window, so a build that can load
+// libraries at run time loads SDL only when a window is asked for (RADUVOD_SDL_DLOPEN, with the library's
+// name in RADUVOD_SDL_LIBRARY); any other build calls the functions it was linked with.
+#define RADUVOD_SDL_FUNCTIONS(X) \
+  X(CreateRenderer) \
+  X(CreateTexture) \
+  X(CreateWindow) \
+  X(DestroyRenderer) \
+  X(DestroyTexture) \
+  X(DestroyWindow) \
+  X(GetCurrentVideoDriver) \
+  X(GetDisplayUsableBounds) \
+  X(GetError) \
+  X(GetRendererOutputSize) \
+  X(GetTicks64) \
+  X(GetWindowSize) \
+  X(InitSubSystem) \
+  X(PollEvent) \
+  X(QuitSubSystem) \
+  X(RenderClear) \
+  X(RenderCopy) \
+  X(RenderPresent) \
+  X(SetHint) \
+  X(SetRenderDrawColor) \
+  X(SetWindowMinimumSize) \
+  X(ShowCursor) \
+  X(StartTextInput) \
+  X(UpdateTexture) \
+  X(WaitEventTimeout) \
+  X(getenv) \
+  X(strcmp)
+
+struct SdlApi {
+#define RADUVOD_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;
+  RADUVOD_SDL_FUNCTIONS(RADUVOD_SDL_POINTER)
+#undef RADUVOD_SDL_POINTER
+};
+
+SdlApi g_sdl;
+
+const SdlApi& sdl() { return g_sdl; }
+
+// Fills g_sdl once; false with the reason when SDL cannot be loaded or lacks a function.
+bool load_sdl(std::string* error) {
+  static bool loaded = false;
+  if (loaded) return true;
+#if RADUVOD_SDL_DLOPEN
+  void* library = dlopen(RADUVOD_SDL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* why = dlerror();
+    *error = std::string("SDL could not be loaded (") + (why ? why : RADUVOD_SDL_LIBRARY) +
+             "): install the Debian package libsdl2-2.0-0";
+    return false;
+  }
+  SdlApi api;
+#define RADUVOD_SDL_RESOLVE(name)                                                          \
+  api.name = reinterpret_cast<decltype(api.name)>(dlsym(library, "SDL_" #name));           \
+  if (api.name == nullptr) {                                                               \
+    *error = std::string("the SDL library " RADUVOD_SDL_LIBRARY " has no SDL_" #name);     \
+    return false;                                                                          \
+  }
+  RADUVOD_SDL_FUNCTIONS(RADUVOD_SDL_RESOLVE)
+#undef RADUVOD_SDL_RESOLVE
+  g_sdl = api;  // the library stays loaded for the rest of the process
+#else
+#define RADUVOD_SDL_LINKED(name) g_sdl.name = &::SDL_##name;
+  RADUVOD_SDL_FUNCTIONS(RADUVOD_SDL_LINKED)
+#undef RADUVOD_SDL_LINKED
+#endif
+  loaded = true;
+  return true;
+}
 
 // One tick is 0.8138 ms.
 constexpr Uint64 kMsPerTenThousandTicks = 8138;
@@ -55,10 +134,10 @@ class SdlWindow final : public Frontend {
   explicit SdlWindow(FrontendContext context) : context_(std::move(context)) {}
 
   ~SdlWindow() override {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (texture_) sdl().DestroyTexture(texture_);
+    if (renderer_) sdl().DestroyRenderer(renderer_);
+    if (window_) sdl().DestroyWindow(window_);
+    sdl().QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   bool open(std::string* error) {
@@ -66,16 +145,16 @@ class SdlWindow final : public Frontend {
       *error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
       return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      *error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      *error = std::string("no display to open a window on (") + sdl().GetError() + ")";
       return false;
     }
     // Without a display SDL falls back to drivers that show nothing; a window nobody sees would wait for
     // input forever. They are taken only when asked for by name.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0) &&
-        !(asked && SDL_strcmp(asked, driver) == 0)) {
+    const char* driver = sdl().GetCurrentVideoDriver();
+    const char* asked = sdl().getenv("SDL_VIDEODRIVER");
+    if (driver && (sdl().strcmp(driver, "dummy") == 0 || sdl().strcmp(driver, "offscreen") == 0) &&
+        !(asked && sdl().strcmp(asked, driver) == 0)) {
       *error = "no display to open a window on";
       return false;
     }
@@ -83,33 +162,33 @@ class SdlWindow final : public Frontend {
     if (scale <= 0) {
       SDL_Rect usable;
       scale = 1;
-      if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+      if (sdl().GetDisplayUsableBounds(0, &usable) == 0)
         scale = std::max(1, std::min((usable.w - 16) / kDisplayWidth, (usable.h - 64) / kDisplayHeight));
     }
     window_ =
-        SDL_CreateWindow("OVALDEMO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDisplayWidth * scale,
+        sdl().CreateWindow("OVALDEMO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDisplayWidth * scale,
                          kDisplayHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
-      *error = std::string("the window could not be opened (") + SDL_GetError() + ")";
+      *error = std::string("the window could not be opened (") + sdl().GetError() + ")";
       return false;
     }
-    SDL_SetWindowMinimumSize(window_, kDisplayWidth, kDisplayHeight);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    sdl().SetWindowMinimumSize(window_, kDisplayWidth, kDisplayHeight);
+    renderer_ = sdl().CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = sdl().CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
-      *error = std::string("no renderer for the window (") + SDL_GetError() + ")";
+      *error = std::string("no renderer for the window (") + sdl().GetError() + ")";
       return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+    sdl().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    texture_ = sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  kDisplayWidth, kDisplayHeight);
     if (!texture_) {
-      *error = std::string("no texture for the display (") + SDL_GetError() + ")";
+      *error = std::string("no texture for the display (") + sdl().GetError() + ")";
       return false;
     }
-    SDL_ShowCursor(SDL_DISABLE);  // the device draws its own cursor
-    SDL_StartTextInput();
-    start_ms_ = SDL_GetTicks64();
+    sdl().ShowCursor(SDL_DISABLE);  // the device draws its own cursor
+    sdl().StartTextInput();
+    start_ms_ = sdl().GetTicks64();
     return true;
   }
 
@@ -138,15 +217,32 @@ class SdlWindow final : public Frontend {
   }
 
   void present(const Frame& frame) override {
-    SDL_UpdateTexture(texture_, nullptr, frame.data(), kDisplayWidth * sizeof(uint32_t));
+    // Only the band of rows that changed since the frame before goes to the texture, which keeps the rest.
+    int first = 0, last = kDisplayHeight - 1;
+    if (shown_) {
+      while (first <= last && same_row(frame, first)) ++first;
+      while (last >= first && same_row(frame, last)) --last;
+    } else {
+      shown_ = std::make_unique<Frame>();
+    }
+    if (first <= last) {
+      const std::size_t from = static_cast<std::size_t>(first) * kDisplayWidth;
+      const std::size_t pixels = static_cast<std::size_t>(last - first + 1) * kDisplayWidth;
+      const SDL_Rect band{0, first, kDisplayWidth, last - first + 1};
+      if (sdl().UpdateTexture(texture_, &band, frame.data() + from, kDisplayWidth * sizeof(uint32_t)) == 0) {
+        std::memcpy(shown_->data() + from, frame.data() + from, pixels * sizeof(uint32_t));
+      } else {
+        shown_.reset();  // not known what the texture holds: the next frame goes whole
+      }
+    }
     int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    sdl().GetRendererOutputSize(renderer_, &out_w, &out_h);
     const Placement p = place_display(out_w, out_h);
     const SDL_Rect dst{p.x, p.y, p.w, p.h};
-    SDL_SetRenderDrawColor(renderer_, 24, 24, 24, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
+    sdl().SetRenderDrawColor(renderer_, 24, 24, 24, 255);
+    sdl().RenderClear(renderer_);
+    sdl().RenderCopy(renderer_, texture_, nullptr, &dst);
+    sdl().RenderPresent(renderer_);
     presented_ = true;
   }
 
@@ -156,7 +252,7 @@ class SdlWindow final : public Frontend {
   }
 
   std::uint32_t ticks() override {
-    return static_cast<std::uint32_t>((SDL_GetTicks64() - start_ms_) * 10000 / kMsPerTenThousandTicks);
+    return static_cast<std::uint32_t>((sdl().GetTicks64() - start_ms_) * 10000 / kMsPerTenThousandTicks);
   }
 
  private:
@@ -164,10 +260,10 @@ class SdlWindow final : public Frontend {
   void drain(int timeout_ms) {
     SDL_Event event;
     if (timeout_ms > 0) {
-      if (!SDL_WaitEventTimeout(&event, timeout_ms)) return;
+      if (!sdl().WaitEventTimeout(&event, timeout_ms)) return;
       handle(event);
     }
-    while (SDL_PollEvent(&event)) handle(event);
+    while (sdl().PollEvent(&event)) handle(event);
   }
 
   void keep_key(KeyInput input) {
@@ -175,10 +271,15 @@ class SdlWindow final : public Frontend {
     keys_.push_back(std::move(input));
   }
 
+  bool same_row(const Frame& frame, int y) const {
+    const std::size_t at = static_cast<std::size_t>(y) * kDisplayWidth;
+    return std::memcmp(frame.data() + at, shown_->data() + at, kDisplayWidth * sizeof(uint32_t)) == 0;
+  }
+
   void to_display(int wx, int wy, int32_t* x, int32_t* y) const {
     int win_w = 1, win_h = 1, out_w = 1, out_h = 1;
-    SDL_GetWindowSize(window_, &win_w, &win_h);
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    sdl().GetWindowSize(window_, &win_w, &win_h);
+    sdl().GetRendererOutputSize(renderer_, &out_w, &out_h);
     window_to_display(wx, wy, win_w, win_h, out_w, out_h, x, y);
   }
 
@@ -219,6 +320,12 @@ class SdlWindow final : public Frontend {
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           if (presented_) present(context_.compose());
         break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        // Textures may have lost their pixels: the next frame goes whole.
+        shown_.reset();
+        if (presented_) present(context_.compose());
+        break;
       default:
         break;
     }
@@ -250,12 +357,14 @@ class SdlWindow final : public Frontend {
   MouseReport position_{kCursorHome.x, kCursorHome.y, 0};
   bool moved_ = false;
   bool presented_ = false;
+  std::unique_ptr<Frame> shown_;  // what the texture holds; null before the first frame
   Uint64 start_ms_ = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<Frontend> make_window_frontend(const FrontendContext& context, std::string* error) {
+  if (!load_sdl(error)) return nullptr;
   auto window = std::make_unique<SdlWindow>(context);
   if (!window->open(error)) return nullptr;
   return window;
