@@ -95,8 +95,10 @@ bool Font::load_hex(std::string_view hex_text, std::string* error) {
   }
 
   std::vector<Glyph> one_byte(256);
-  std::vector<Glyph> two_byte(kTwoByteSlots);
-  std::vector<bool> has_one(256, false), has_two(kTwoByteSlots, false);
+  std::vector<Glyph> two_byte;
+  two_byte.reserve(codes.size());
+  std::vector<uint16_t> two_byte_slot(kTwoByteSlots, 0);
+  std::vector<bool> has_one(256, false);
   std::size_t count = 0;
   bool have_fffd = false;
   Glyph fffd;
@@ -156,10 +158,14 @@ bool Font::load_hex(std::string_view hex_text, std::string* error) {
         one_byte[code] = fit_width(g, 8);
         has_one[code] = true;
       } else {
-        std::size_t slot = code - kTwoByteBase;
-        if (!has_two[slot]) ++count;
-        two_byte[slot] = fit_width(g, 16);
-        has_two[slot] = true;
+        uint16_t& slot = two_byte_slot[code - kTwoByteBase];
+        if (slot == 0) {
+          ++count;
+          two_byte.push_back(fit_width(g, 16));
+          slot = static_cast<uint16_t>(two_byte.size());
+        } else {
+          two_byte[slot - 1u] = fit_width(g, 16);
+        }
       }
     }
   }
@@ -171,7 +177,7 @@ bool Font::load_hex(std::string_view hex_text, std::string* error) {
   one_byte_ = std::move(one_byte);
   two_byte_ = std::move(two_byte);
   has_one_byte_ = std::move(has_one);
-  has_two_byte_ = std::move(has_two);
+  two_byte_slot_ = std::move(two_byte_slot);
   count_ = count;
   replacement_narrow_ = have_fffd ? fit_width(fffd, 8) : box_glyph(8);
   replacement_wide_ = have_fffd ? fit_width(fffd, 16) : box_glyph(16);
@@ -195,8 +201,10 @@ const Glyph& Font::glyph(uint16_t code) const {
     if (!has_one_byte_.empty() && has_one_byte_[code]) return one_byte_[code];
     return replacement_narrow_;
   }
-  if (code >= kTwoByteBase && code <= 0xFCFC && !has_two_byte_.empty() && has_two_byte_[code - kTwoByteBase])
-    return two_byte_[code - kTwoByteBase];
+  if (code >= kTwoByteBase && code <= 0xFCFC && !two_byte_slot_.empty()) {
+    const uint16_t slot = two_byte_slot_[code - kTwoByteBase];
+    if (slot != 0) return two_byte_[slot - 1u];
+  }
   return replacement_wide_;
 }
 

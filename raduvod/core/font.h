@@ -43,8 +43,11 @@ class Font {
  private:
   std::vector<Glyph> one_byte_;  // 256 entries
   std::vector<bool> has_one_byte_;
-  std::vector<Glyph> two_byte_;  // indexed by (lead << 8 | trail) - 0x8100
-  std::vector<bool> has_two_byte_;
+  // The two-byte glyphs densely, in the order the font text gives them, and for each code from 0x8100 on
+  // (indexed by (lead << 8 | trail) - 0x8100) its glyph's place there plus one, 0 for none: a small table
+  // to clear at every load instead of a glyph for every possible code.
+  std::vector<Glyph> two_byte_;
+  std::vector<uint16_t> two_byte_slot_;
   Glyph replacement_narrow_, replacement_wide_;
   std::size_t count_ = 0;
 };
