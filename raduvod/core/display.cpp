@@ -3,6 +3,11 @@
 #include "raduvod/core/display.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace raduvod {
 namespace {
@@ -123,15 +128,65 @@ std::array<uint32_t, 256> Display::palette() const {
   return lut;
 }
 
+namespace {
+
+constexpr std::size_t kChunk = 16;  // pixels composed at a time; the display's size is a multiple of it
+static_assert(kDisplayWidth * kDisplayHeight % kChunk == 0);
+
+// The gray pixels of a chunk as 0x00GGGGGG words.
+void gray_chunk(const uint8_t* gray, uint32_t* out) {
+#if defined(__SSE2__)
+  const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gray));
+  const __m128i low = _mm_unpacklo_epi8(g, g), high = _mm_unpackhi_epi8(g, g);  // GG per pixel
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  __m128i* o = reinterpret_cast<__m128i*>(out);
+  _mm_storeu_si128(o + 0, _mm_and_si128(_mm_unpacklo_epi16(low, low), rgb));
+  _mm_storeu_si128(o + 1, _mm_and_si128(_mm_unpackhi_epi16(low, low), rgb));
+  _mm_storeu_si128(o + 2, _mm_and_si128(_mm_unpacklo_epi16(high, high), rgb));
+  _mm_storeu_si128(o + 3, _mm_and_si128(_mm_unpackhi_epi16(high, high), rgb));
+#else
+  for (std::size_t k = 0; k < kChunk; ++k) out[k] = uint32_t{gray[k]} * 0x010101u;
+#endif
+}
+
+void fill_chunk(uint32_t colour, uint32_t* out) {
+#if defined(__SSE2__)
+  const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
+  __m128i* o = reinterpret_cast<__m128i*>(out);
+  for (int k = 0; k < 4; ++k) _mm_storeu_si128(o + k, c);
+#else
+  for (std::size_t k = 0; k < kChunk; ++k) out[k] = colour;
+#endif
+}
+
+}  // namespace
+
+// Chunk by chunk: most of a frame is chunks with no enabled plane bit set (the ground, or black) or of a
+// single plane value, which are written whole; only the others go pixel by pixel through the palette.
 void Display::compose(Frame& out, const uint8_t* ground) const {
   const std::array<uint32_t, 256> lut = palette();
   const uint8_t* src = planes_.data();
-  if (ground == nullptr) {
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = lut[src[i]];
-  } else {
-    const uint8_t enabled = static_cast<uint8_t>(plane_enable_);
-    for (std::size_t i = 0; i < out.size(); ++i)
-      out[i] = (src[i] & enabled) != 0 ? lut[src[i]] : uint32_t{ground[i]} * 0x010101u;
+  const uint8_t enabled = static_cast<uint8_t>(plane_enable_);
+  const uint64_t enabled8 = uint64_t{enabled} * 0x0101010101010101u;
+  for (std::size_t i = 0; i < out.size(); i += kChunk) {
+    uint64_t a, b;
+    std::memcpy(&a, src + i, 8);
+    std::memcpy(&b, src + i + 8, 8);
+    uint32_t* o = out.data() + i;
+    if (((a | b) & enabled8) == 0) {
+      // No enabled plane: the ground shows, or the colour of nothing enabled.
+      if (ground != nullptr)
+        gray_chunk(ground + i, o);
+      else
+        fill_chunk(lut[src[i]], o);
+    } else if (a == b && a == uint64_t{src[i]} * 0x0101010101010101u) {
+      fill_chunk(lut[src[i]], o);  // one value, some plane of it enabled
+    } else if (ground == nullptr) {
+      for (std::size_t k = 0; k < kChunk; ++k) o[k] = lut[src[i + k]];
+    } else {
+      for (std::size_t k = 0; k < kChunk; ++k)
+        o[k] = (src[i + k] & enabled) != 0 ? lut[src[i + k]] : uint32_t{ground[i + k]} * 0x010101u;
+    }
   }
   if (!cursor_shown_) return;
   const Rect sprite = clip_rect(cursor_x_, cursor_y_, static_cast<int64_t>(cursor_x_) + kCursorW - 1,

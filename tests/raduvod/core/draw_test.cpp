@@ -359,3 +359,37 @@ TEST(Fill, ClipsToTheDisplay) {
 
 }  // namespace
 }  // namespace raduvod
+
+namespace raduvod {
+namespace {
+
+// Composition writes uniform stretches whole: every pixel still comes out as the palette (or the ground
+// beneath it) gives it, with stretches of every kind next to pixels of their own, at each plane mask.
+TEST(Compose, EqualsThePaletteOfEveryPixelWithAndWithoutGround) {
+  auto d = std::make_unique<Display>();
+  d->fill(0, 0, 100, 479, 0x1F, 1);            // a gray level over whole chunks
+  d->fill(200, 10, 511, 20, 0xFF, 1);          // every plane at once
+  d->ellipse(256, 240, 200, 100, 511, 886, 2);  // single pixels of a value
+  d->fill(300, 300, 300, 300, 0x20, 1);        // one interface pixel alone
+  std::vector<uint8_t> ground(kDisplayWidth * kDisplayHeight);
+  for (std::size_t i = 0; i < ground.size(); ++i) ground[i] = static_cast<uint8_t>(i * 37 + i / 512);
+  auto frame = std::make_unique<Frame>();
+  for (int32_t mask : {0xFF, 0x00, 0x1F, 0xC0, 0x20, 0x41}) {
+    SCOPED_TRACE(mask);
+    d->set_plane_enable(mask);
+    const std::array<uint32_t, 256> lut = d->palette();
+    for (const uint8_t* under : {static_cast<const uint8_t*>(nullptr), static_cast<const uint8_t*>(ground.data())}) {
+      d->compose(*frame, under);
+      int wrong = 0;
+      for (std::size_t i = 0; i < frame->size(); ++i) {
+        const uint8_t p = d->planes()[i];
+        const uint32_t want = under != nullptr && (p & mask) == 0 ? uint32_t{under[i]} * 0x010101u : lut[p];
+        wrong += (*frame)[i] != want;
+      }
+      EXPECT_EQ(wrong, 0) << (under ? "over the ground" : "without ground");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace raduvod
