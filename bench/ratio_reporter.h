@@ -20,6 +20,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
         times_[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+      else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
+        medians_[run.run_name.str()] = run.GetAdjustedRealTime();  // the runs were not reported one by one
     ConsoleReporter::ReportRuns(runs);
   }
   // Prints "ratio OURS / PEER = R" when both ran.
@@ -38,6 +40,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   // The median time of a benchmark's runs; -1 when it did not run.
   double Median(const std::string& name) const {
+    if (auto m = medians_.find(name); m != medians_.end()) return m->second;
     auto it = times_.find(name);
     if (it == times_.end() || it->second.empty()) return -1;
     std::vector<double> t = it->second;
@@ -48,6 +51,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, std::vector<double>> times_;
+  std::map<std::string, double> medians_;
 };
 
 }  // namespace bench
