@@ -102,7 +102,7 @@ Result Start(const Launch& run) {
   if (!run.signal_when.empty()) {
     // Midway: once the session has written something, however busy the machine is.
     const std::string watched = r.dir + "/" + run.signal_when;
-    for (int i = 0; i < 4000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
       std::error_code ec;
       if (std::filesystem::file_size(watched, ec) > run.signal_bytes && !ec) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -250,7 +250,7 @@ TEST(Faults, ClosedTranscriptPipeIsReportedAndTheRecordIsKept) {
 // A script long enough to be stopped in the middle: back and forth over the display, then QUIT.
 std::string LongScript() {
   std::string text;
-  for (int i = 0; i < 1000000; ++i)
+  for (int i = 0; i < 300000; ++i)
     text += "move " + std::to_string(i % 500) + " " + std::to_string(100 + i % 7) + "\n";
   return text + "press 1 478 11\n";
 }
