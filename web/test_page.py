@@ -234,7 +234,7 @@ def replay(page, url, script, native_folder):
     return pictures
 
 
-def check_script(page, base_url, native, served, script, lang, work):
+def check_script(page, base_url, native, served, script, lang, work, save_button=False):
     stem = os.path.basename(script)[:-len(".txt")]
     name = "%s (%s)" % (os.path.basename(script), lang)
     native_folder = os.path.join(work, os.path.basename(script) + "." + lang)
@@ -275,8 +275,31 @@ def check_script(page, base_url, native, served, script, lang, work):
         raise Failure("%s: text output differs\n--- native\n%s\n--- page\n%s" % (name, "\n".join(output),
                                                                                 "\n".join(web_output)))
     compare_pictures(page.screenshot(), os.path.join(native_folder, "final.png"), name + " at the end")
-    return "%s: %d transcript lines, %d output lines, %d pictures equal" % (name, len(transcript), len(output),
-                                                                        pictures + 1)
+    saved = ""
+    if save_button:
+        compare_pictures(save_picture(page, work), os.path.join(native_folder, "final.png"),
+                         name + ": the picture the page's button saved")
+        saved = ", and the saved picture"
+    return "%s: %d transcript lines, %d output lines, %d pictures equal%s" % (name, len(transcript), len(output),
+                                                                          pictures + 1, saved)
+
+
+def save_picture(page, work):
+    """Clicks the page's save button and answers the picture it downloaded."""
+    folder = os.path.join(work, "downloads")
+    os.makedirs(folder, exist_ok=True)
+    page.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
+    x, y = page.eval("(function(){var b = document.getElementById('save').getBoundingClientRect();"
+                     "return [b.left + b.width / 2, b.top + b.height / 2];})()")
+    for kind in ("mousePressed", "mouseReleased"):
+        page.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", buttons=1, clickCount=1)
+    def downloaded():
+        files = [f for f in os.listdir(folder) if f.endswith(".png")]
+        return files[0] if files else None
+    name = wait_for("the saved picture", downloaded, 10)
+    picture = Image.open(os.path.join(folder, name)).convert("RGB")
+    os.remove(os.path.join(folder, name))
+    return picture
 
 
 # Mouse events that all arrive before the program takes any: every move, before a press and after it, is
@@ -381,7 +404,8 @@ def main():
         for script in scripts:
             for lang in args.lang.split(","):
                 try:
-                    print("ok   " + check_script(page, base_url, args.native, served, script, lang, work), flush=True)
+                    print("ok   " + check_script(page, base_url, args.native, served, script, lang, work,
+                                                      save_button=script.endswith("tilted.txt") and lang == "en"), flush=True)
                 except Failure as failure:
                     failures += 1
                     print("FAIL " + str(failure), flush=True)
