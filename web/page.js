@@ -117,7 +117,8 @@ var ovaldemoPage = (function () {
     if (pressed && !(event.button in BUTTON_BITS)) return;
     pushMouse({ x: p.x, y: p.y, code: pressed ? (event.button === 0 ? 1 : 2) : 0 });
     if (pressed) {
-      page.canvas.focus();
+      if (event.pointerType === 'mouse') typing.focus({ preventScroll: true });
+      else page.canvas.focus();
       event.preventDefault();
     }
   }
@@ -125,18 +126,37 @@ var ovaldemoPage = (function () {
   page.canvas.addEventListener('pointerdown', pointer);
   page.canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
-  document.addEventListener('keydown', function (event) {
-    if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return;
-    var target = event.target;
-    if (target !== page.canvas && target !== document.body) return;
-    var input = null;
-    if (KEY_NAMES[event.key]) input = { key: KEY_NAMES[event.key] };
-    else if (Array.from(event.key).length === 1) input = { text: event.key };
-    if (!input) return;
+  // Typing: a hidden text field over the canvas takes the keyboard after a click with the mouse, so that
+  // an input method (Japanese kana and kanji) can compose into it; what it commits is typed text. Named
+  // keys come from keydown. (After a touch the canvas keeps the focus: no on-screen keyboard for a tap.)
+  var typing = document.getElementById('typing');
+  function pushKey(input) {
     if (page.keys.length >= KEYS_KEPT) page.keys.shift();
     page.keys.push(input);
-    event.preventDefault();
     wake();
+  }
+  document.addEventListener('keydown', function (event) {
+    if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing || event.keyCode === 229) return;
+    var target = event.target;
+    if (target !== page.canvas && target !== document.body && target !== typing) return;
+    if (KEY_NAMES[event.key]) {
+      pushKey({ key: KEY_NAMES[event.key] });
+      event.preventDefault();
+    } else if (target !== typing && Array.from(event.key).length === 1) {
+      pushKey({ text: event.key });
+      event.preventDefault();
+    }
+  });
+  typing.addEventListener('input', function (event) {
+    if (!event.isComposing && (event.inputType === 'insertText' || event.inputType === 'insertFromPaste') &&
+        typing.value) {
+      pushKey({ text: typing.value });
+    }
+    if (!event.isComposing) typing.value = '';
+  });
+  typing.addEventListener('compositionend', function (event) {
+    if (event.data) pushKey({ text: event.data });
+    typing.value = '';
   });
 
   page.present = function (pixels) {

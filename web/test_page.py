@@ -127,6 +127,9 @@ class Page:
         return result["result"].get("value")
 
     def open(self, url):
+        # By way of an empty page: the program before is gone, and the same address twice is a new load.
+        self.send("Page.navigate", url="about:blank")
+        wait_for("the empty page", lambda: self.eval("location.href") == "about:blank")
         self.send("Page.navigate", url=url)
         wait_for("the program to start", lambda: self.eval(
             "typeof ovaldemoPage === 'object' && (ovaldemoPage.waiting || ovaldemoPage.ended !== null)"))
@@ -219,7 +222,12 @@ def replay(page, url, script, native_folder):
             page.eval("ovaldemoPage.idle(%d)" % int(words[1]))
         elif kind == "type":
             for ch in words[1]:
-                page.key(ch, ord(ch.upper()) if ch.isascii() and ch.isalnum() else 0, ch)
+                if ch.isascii():
+                    page.key(ch, ord(ch.upper()) if ch.isalnum() else (32 if ch == " " else 0), ch)
+                else:
+                    # What a keyboard does not have comes as an input method gives it: composed, then committed.
+                    page.send("Input.imeSetComposition", text=ch, selectionStart=1, selectionEnd=1)
+                    page.send("Input.insertText", text=ch)
         elif kind == "key":
             key, code = KEYS[words[1]]
             page.key(key, code, " " if key == " " else None)
@@ -237,7 +245,8 @@ def replay(page, url, script, native_folder):
 def check_script(page, base_url, native, served, script, lang, work, save_button=False):
     stem = os.path.basename(script)[:-len(".txt")]
     name = "%s (%s)" % (os.path.basename(script), lang)
-    native_folder = os.path.join(work, os.path.basename(script) + "." + lang)
+    native_folder = os.path.join(work, os.path.basename(os.path.dirname(os.path.abspath(script))) + "-" +
+                                 os.path.basename(script) + "." + lang)
     program, query = os.path.join(native, "bin", "oval" + stem), "?scale=1&clock=replay&lang=" + lang
     if os.path.exists(program):
         query += "&program=" + stem
@@ -409,6 +418,19 @@ def main():
                 except Failure as failure:
                     failures += 1
                     print("FAIL " + str(failure), flush=True)
+        # The tour again with a name in kana and kanji, typed through the input method's path.
+        tour = os.path.join("examples", "tour.txt")
+        if not args.scripts and os.path.exists(tour):
+            os.makedirs(os.path.join(work, "ime"))
+            script = os.path.join(work, "ime", "tour.txt")
+            with open(tour, encoding="utf-8") as f, open(script, "w", encoding="utf-8") as out:
+                out.write(f.read().replace("type Ada Lovelace", "type 山田 はなこ"))
+            try:
+                print("ok   " + check_script(page, base_url, args.native, served, script, "ja", work)
+                      + " (a name typed through an input method)", flush=True)
+            except Failure as failure:
+                failures += 1
+                print("FAIL " + str(failure), flush=True)
     finally:
         if browser:
             browser.stop()
