@@ -49,7 +49,8 @@ var ovaldemoPage = (function () {
     var css = s;
     if (!(s >= 1 && s <= 16)) {
       var ratio = window.devicePixelRatio || 1;
-      s = Math.floor(Math.min((window.innerWidth - 32) * ratio / WIDTH, (window.innerHeight - 200) * ratio / HEIGHT));
+      s = Math.floor(Math.min((window.innerWidth - 32) * ratio / WIDTH,
+                              (window.innerHeight - 200) * ratio / HEIGHT));
       s = Math.max(1, s);
       css = s / ratio;
     }
@@ -232,7 +233,8 @@ var ovaldemoPage = (function () {
     ENV.RADUVOD_TRANSCRIPT = '/dev/transcript';
     query.forEach(function (value, key) {
       if (SETTINGS[key]) ENV[SETTINGS[key]] = value;
-      else if (['image', 'scale', 'program', 'clock'].indexOf(key) < 0) show('output', 'page: the setting ?' + key + '= is not known');
+      else if (['image', 'scale', 'program', 'clock'].indexOf(key) < 0)
+        show('output', 'page: the setting ?' + key + '= is not known');
     });
     // ?image=URL: the picture is fetched and loaded into the first gray memory.
     var url = query.get('image');

@@ -138,11 +138,13 @@ class Page:
         self.box = self.eval("(function(){var b = ovaldemoPage.canvas.getBoundingClientRect();"
                              "return [b.left, b.top, b.width, b.height];})()")
         if self.box[2:] != [WIDTH, HEIGHT]:
-            raise Failure("the canvas is %gx%g on the page, not %dx%d" % (self.box[2], self.box[3], WIDTH, HEIGHT))
+            raise Failure("the canvas is %gx%g on the page, not %dx%d"
+                          % (self.box[2], self.box[3], WIDTH, HEIGHT))
 
     def settled(self):
         # The program waits for input and has taken every mouse event: the picture is presented.
-        return self.eval("ovaldemoPage.ended !== null || (ovaldemoPage.waiting && ovaldemoPage.events.length === 0)")
+        return self.eval("ovaldemoPage.ended !== null ||"
+                         " (ovaldemoPage.waiting && ovaldemoPage.events.length === 0)")
 
     def mouse(self, kind, x, y, button="none"):
         params = dict(type=kind, x=self.box[0] + x + 0.5, y=self.box[1] + y + 0.5, button=button)
@@ -195,9 +197,11 @@ def run_native(program, script, lang, picture, folder):
                RADUVOD_CAPTURE=os.path.join(folder, "final.png"), RADUVOD_CAPTURE_DIR=folder)
     if picture:
         env["RADUVOD_IMAGE"] = picture
-    run = subprocess.run([os.path.abspath(program)], cwd=folder, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+    run = subprocess.run([os.path.abspath(program)], cwd=folder, env=env, stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE, timeout=60)
     transcript = open(os.path.join(folder, "transcript.txt"), encoding="utf-8").read().splitlines()
-    return run.returncode, transcript, run.stdout.decode("utf-8").splitlines(), run.stderr.decode("utf-8", "replace")
+    return (run.returncode, transcript, run.stdout.decode("utf-8").splitlines(),
+            run.stderr.decode("utf-8", "replace"))
 
 
 def replay(page, url, script, native_folder):
@@ -341,8 +345,9 @@ def check_burst(page, base_url, native, work):
     queued = page.eval("""(function (events) {
         var canvas = ovaldemoPage.canvas, box = canvas.getBoundingClientRect();
         events.forEach(function (e) {
-          canvas.dispatchEvent(new PointerEvent(e.type, { clientX: box.left + e.x + 0.5, clientY: box.top + e.y + 0.5,
-                                                          button: e.button, buttons: e.buttons, bubbles: true }));
+          canvas.dispatchEvent(new PointerEvent(e.type, {
+            clientX: box.left + e.x + 0.5, clientY: box.top + e.y + 0.5, button: e.button, buttons: e.buttons,
+            bubbles: true }));
         });
         return ovaldemoPage.events.length;
       })(%s)""" % json.dumps(events))
@@ -413,8 +418,9 @@ def main():
         for script in scripts:
             for lang in args.lang.split(","):
                 try:
-                    print("ok   " + check_script(page, base_url, args.native, served, script, lang, work,
-                                                      save_button=script.endswith("tilted.txt") and lang == "en"), flush=True)
+                    save = script.endswith("tilted.txt") and lang == "en"
+                    print("ok   " + check_script(page, base_url, args.native, served, script, lang, work, save),
+                          flush=True)
                 except Failure as failure:
                     failures += 1
                     print("FAIL " + str(failure), flush=True)

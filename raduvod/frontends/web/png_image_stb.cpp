@@ -19,7 +19,8 @@ namespace raduvod {
 std::optional<GrayPicture> decode_png_picture(std::string_view bytes, int max_width, int max_height,
                                               std::string* error) {
   static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (bytes.size() < sizeof kSignature || bytes.compare(0, 8, std::string_view(reinterpret_cast<const char*>(kSignature), 8)) != 0) {
+  if (bytes.size() < sizeof kSignature ||
+      bytes.compare(0, 8, std::string_view(reinterpret_cast<const char*>(kSignature), 8)) != 0) {
     *error = "is not a PNG file";
     return std::nullopt;
   }
@@ -45,7 +46,8 @@ std::optional<GrayPicture> decode_png_picture(std::string_view bytes, int max_wi
     *error = std::string("is damaged: ") + stbi_failure_reason();
     return std::nullopt;
   }
-  AreaScaler scaler(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), max_width, max_height);
+  AreaScaler scaler(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), max_width,
+                    max_height);
   std::vector<std::uint16_t> levels(static_cast<std::size_t>(width));
   for (int y = 0; y < height; ++y) {
     const stbi_us* row = samples.get() + static_cast<std::size_t>(y) * width * channels;
@@ -57,7 +59,9 @@ std::optional<GrayPicture> decode_png_picture(std::string_view bytes, int max_wi
         if (channels == 2) alpha = p[1];
       } else {
         // 0.299, 0.587 and 0.114 in units of 1/65536, summing to 65536 so that gray stays gray.
-        level = (19595 * std::uint32_t{p[0]} + 38470 * std::uint32_t{p[1]} + 7471 * std::uint32_t{p[2]} + 32768) >> 16;
+        level = (19595 * std::uint32_t{p[0]} + 38470 * std::uint32_t{p[1]} + 7471 * std::uint32_t{p[2]} +
+                 32768) >>
+                16;
         if (channels == 4) alpha = p[3];
       }
       if (alpha != 65535) level = (level * alpha + 32767) / 65535;

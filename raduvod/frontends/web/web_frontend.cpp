@@ -64,7 +64,9 @@ EM_JS(void, page_present, (const uint8_t* rgba, int width, int height), {
 class WebFrontend final : public Frontend {
  public:
   explicit WebFrontend(FrontendContext context)
-      : context_(std::move(context)), start_ms_(emscripten_get_now()), replay_clock_(page_replay_clock() != 0) {}
+      : context_(std::move(context)),
+        start_ms_(emscripten_get_now()),
+        replay_clock_(page_replay_clock() != 0) {}
 
   std::optional<MouseReport> poll_mouse(int timeout_ms) override {
     std::optional<MouseReport> report = take_mouse();
@@ -108,7 +110,8 @@ class WebFrontend final : public Frontend {
 
   std::uint32_t ticks() override {
     if (replay_clock_) return replay_ticks_;
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>((emscripten_get_now() - start_ms_) / kMsPerTick));
+    return static_cast<std::uint32_t>(
+        static_cast<std::uint64_t>((emscripten_get_now() - start_ms_) / kMsPerTick));
   }
 
   bool at_finish(std::string*) override {
@@ -137,13 +140,15 @@ class WebFrontend final : public Frontend {
   double start_ms_;
   bool replay_clock_;
   std::uint32_t replay_ticks_ = 0;
-  std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(std::size_t{4} * kDisplayWidth * kDisplayHeight, 255);
+  std::vector<std::uint8_t> rgba_ =
+      std::vector<std::uint8_t>(std::size_t{4} * kDisplayWidth * kDisplayHeight, 255);
   bool presented_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<Frontend> make_web_frontend(const FrontendContext& context, const Settings&, std::string* error) {
+std::unique_ptr<Frontend> make_web_frontend(const FrontendContext& context, const Settings&,
+                                            std::string* error) {
   if (!page_ready()) {
     *error = "RADUVOD_VIDEO=web: there is no page with a canvas (web/page.js) around this program";
     return nullptr;
