@@ -15,6 +15,49 @@
 
 namespace raduvod {
 
+namespace {
+
+// A file name as it goes into the transcript, whose lines are UTF-8: each control character, and each byte
+// that begins no well-formed UTF-8 character, becomes U+FFFD, so that any name stays one readable line.
+std::string transcript_name(std::string_view name) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < name.size()) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(name[k]); };
+    const unsigned char b = byte(i);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (b >= 0x20 && b < 0x7F) {
+      length = 1;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      length = 3;
+      if (b == 0xE0) low = 0xA0;
+      if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      length = 4;
+      if (b == 0xF0) low = 0x90;
+      if (b == 0xF4) high = 0x8F;
+    }
+    bool whole = length != 0 && i + length <= name.size();
+    for (std::size_t k = 1; whole && k < length; ++k) {
+      const unsigned char c = byte(i + k);
+      whole = k == 1 ? c >= low && c <= high : c >= 0x80 && c <= 0xBF;
+    }
+    if (whole) {
+      out.append(name.substr(i, length));
+      i += length;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::unique_ptr<Font> load_font(const std::string& path, std::string* error) {
   std::string reason;
   bool too_large = false;
@@ -138,10 +181,10 @@ bool Device::load_image(std::string* error) {
   }
   put_picture(*picture, memories_.gray(0), ImageMemories::kWidth, ImageMemories::kHeight);
   // The factor takes a length measured on the display back to the picture's own pixels.
-  const std::string line = "image " + path + " " + std::to_string(picture->source_width) + "x" +
+  const std::string size = std::to_string(picture->source_width) + "x" +
                            std::to_string(picture->source_height) + " scale " + scale_text(picture->scale);
-  std::fprintf(stderr, "raduvod: %s\n", line.c_str());
-  transcript_.write_line(line);
+  std::fprintf(stderr, "raduvod: image %s %s\n", path.c_str(), size.c_str());
+  transcript_.write_line("image " + transcript_name(path) + " " + size);
   return true;
 }
 

@@ -212,6 +212,21 @@ TEST_F(Memories, ALargerPictureIsReducedAndItsFactorReported) {
   EXPECT_EQ(read_file(transcript), "image " + path + " 2048x960 scale 0.25\n");
 }
 
+// A file name is the user's bytes, but the transcript is lines of UTF-8: a line feed in the name must not
+// start a line of its own, nor a byte that is no UTF-8 make the transcript unreadable as UTF-8.
+TEST_F(Memories, AnOddFileNameStaysOneLineOfUtf8InTheTranscript) {
+  const std::string name = "two\nlines \xff\xc3 \xe5\x86\x99.png";
+  const std::string path = write_png(name, {PNG_COLOR_TYPE_GRAY, 8, false, 2, 2, {1, 2, 3, 4}, {}});
+  const std::string transcript = scratch("odd-name-transcript.txt");
+  std::remove(transcript.c_str());
+  start_headless("", {{"RADUVOD_IMAGE", path}, {"RADUVOD_TRANSCRIPT", transcript}});
+  finish();
+  const std::string folder = path.substr(0, path.size() - name.size());
+  EXPECT_EQ(
+      read_file(transcript),
+      "image " + folder + "two\xef\xbf\xbdlines \xef\xbf\xbd\xef\xbf\xbd \xe5\x86\x99.png 2x2 scale 1\n");
+}
+
 // The text as a pattern that matches it literally.
 std::string literally(const std::string& text) {
   std::string out;
