@@ -3,6 +3,7 @@
 // exponent conversions. No heap: the state with its conversion area and digit scratch is all the storage.
 #include "text/format.h"
 
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
@@ -95,8 +96,11 @@ constexpr char kDigitPairs[] =
 char* write_decimal(uint32_t v, char* text, char sign) {
   char* p = text;
   if (sign != 0) *p++ = sign;
-  int32_t n = 1;
-  for (uint32_t t = v; t >= 10; t /= 10) ++n;
+  // The digit count from the bit width (1233 / 4096 is just above log10(2)), put right by one comparison.
+  constexpr uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
+                                  100000, 1000000, 10000000, 100000000, 1000000000};
+  const int32_t estimate = static_cast<int32_t>(std::bit_width(v) * 1233) >> 12;
+  const int32_t n = v < 10 ? 1 : estimate + 1 - (v < kPowers[estimate] ? 1 : 0);
   char* q = p + n;
   *q = '\0';
   while (v >= 100) {
