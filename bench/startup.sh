@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # A whole headless session (examples/tilted.txt from start to QUIT, its capture included) against a
 # process that only starts and ends: the median wall time of each over RUNS runs, and their ratio.
-# Usage: bench/startup.sh [BUILD_DIR] [RUNS]   (BUILD_DIR defaults to build/, RUNS to 41)
+# Usage: bench/startup.sh [BUILD_DIR] [RUNS]   (BUILD_DIR defaults to build/, RUNS to 61)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
-runs=${2:-41}
+runs=${2:-61}
 program=$build/bin/ovaldemo
 peer=$build/bin/start_only
 for p in "$program" "$peer"; do
@@ -29,9 +29,10 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 session >/dev/null  # once for the caches, and to see that it runs
 [ -s "$work/tilted-result.png" ] || { echo "bench/startup.sh: the session wrote no capture" >&2; exit 1; }
-ours=$(for _ in $(seq "$runs"); do micros session; done | median)
-start_only() { "$peer"; }
-base=$(for _ in $(seq "$runs"); do micros start_only; done | median)
+# The two alternate, so that a change in the machine's load falls on both alike.
+times=$(for _ in $(seq "$runs"); do echo "s $(micros session)"; echo "p $(micros "$peer")"; done)
+ours=$(echo "$times" | sed -n 's/^s //p' | median)
+base=$(echo "$times" | sed -n 's/^p //p' | median)
 awk -v a="$ours" -v b="$base" 'BEGIN {
   printf "session %.2f ms, start only %.2f ms, ratio %.2f; session goal <= 5 ms: %s\n", a / 1000, b / 1000, a / b,
          a <= 5000 ? "met" : "MISSED" }'
