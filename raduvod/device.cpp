@@ -2,6 +2,10 @@
 // text outputs.
 #include "raduvod/device.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -87,11 +91,7 @@ Device::Device(const Settings& settings, std::unique_ptr<Font> font)
       work_memory_(settings.work_memory),
       frame_(std::make_unique<Frame>()),
       memories_(settings.gray_memories, settings.binary_memories),
-      console_(
-          [](std::string_view utf8, bool flush) {
-            if (!utf8.empty()) std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-            if (flush) std::fflush(stdout);
-          },
+      console_([this](std::string_view utf8, bool flush) { console_out(utf8, flush); },
           [this](std::string_view line) { transcript_.write_line("console " + std::string(line)); }) {
   static_assert(ImageMemories::kWidth == kDisplayWidth && ImageMemories::kHeight == kDisplayHeight,
                 "the display shows a gray memory pixel for pixel");
@@ -100,7 +100,37 @@ Device::Device(const Settings& settings, std::unique_ptr<Font> font)
 
 Device::~Device() = default;
 
+void Device::console_out(std::string_view utf8, bool flush) {
+  if (console_failed_) return;
+  errno = 0;
+  const bool written = (utf8.empty() || std::fwrite(utf8.data(), 1, utf8.size(), stdout) == utf8.size()) &&
+                       (!flush || std::fflush(stdout) == 0);
+  if (written) return;
+  console_failed_ = true;
+  std::fprintf(stderr, "raduvod: the console: cannot write standard output: %s; what was written before stays\n",
+               errno != 0 ? std::strerror(errno) : "write failed");
+}
+
+namespace {
+
+// A standard stream the process was started without would be the first file opened next: the console's
+// text would then go into the transcript. Each closed one is taken by /dev/null opened for reading only,
+// so that writes to it still fail (and are said) and reads see the end.
+void take_closed_standard_streams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int taken = ::open("/dev/null", O_RDONLY);
+    if (taken >= 0 && taken != fd) {
+      ::dup2(taken, fd);
+      ::close(taken);
+    }
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<Device> Device::start(const Settings& settings, std::string* error) {
+  take_closed_standard_streams();
   auto font = load_font(settings.font, error);
   if (!font) return nullptr;
   FrontendMaker make = [&](const FrontendContext& context) {
@@ -156,7 +186,8 @@ std::int32_t Device::finish() {
   }
   transcript_.close();
   if (transcript_.failed()) result = -1;
-  std::fflush(stdout);
+  console_out("", true);
+  if (console_failed_) result = -1;
   return result;
 }
 
@@ -169,7 +200,13 @@ void Device::input_ended(const std::string& why) {
 bool Device::load_image(std::string* error) {
   const std::string& path = settings_.image;
   std::string reason;
-  auto bytes = host_read_file(path, &reason);
+  bool too_large = false;
+  auto bytes = host_read_file(path, &reason, kMaxImageBytes, &too_large);
+  if (too_large) {
+    *error = "RADUVOD_IMAGE: the picture " + path + " is larger than " + std::to_string(kMaxImageBytes) +
+             " bytes, the most that is read of a picture";
+    return false;
+  }
   if (!bytes) {
     *error = "RADUVOD_IMAGE: cannot read the picture " + path + ": " + reason;
     return false;

@@ -118,14 +118,19 @@ class Device {
   const std::uint8_t* presented_ground_at_ = nullptr;
   Transcript transcript_;
   Console console_;
+  // The console's terminal: the first failed write is said once, later text is dropped.
+  void console_out(std::string_view utf8, bool flush);
   DialogTable dialogs_;
   InputRecorder recorder_;
   MouseReport last_mouse_{kCursorHome.x, kCursorHome.y, 0};
   bool finished_ = false;
+  bool console_failed_ = false;  // a write of the console to standard output failed and was said
 };
 
 // The most of a glyph file that is read (unifont's Japanese .hex is under 4 MiB).
 inline constexpr std::size_t kMaxFontBytes = std::size_t{64} << 20;
+// The most that is read of the picture RADUVOD_IMAGE names.
+inline constexpr std::size_t kMaxImageBytes = std::size_t{256} << 20;
 
 // Loads the font named by the settings through the host's files; null with a message naming the file
 // (and the package that provides it) when it cannot be read, or naming the bound when it is larger.

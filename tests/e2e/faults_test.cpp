@@ -42,7 +42,7 @@ std::size_t Count(const std::string& text, const std::string& part) {
 }
 
 // Where standard output goes.
-enum class Out { kFile, kClosed, kClosedPipe };
+enum class Out { kFile, kClosed, kClosedPipe, kFull };
 
 struct Launch {
   std::vector<std::pair<std::string, std::string>> env;  // on top of a headless video in English
@@ -50,6 +50,7 @@ struct Launch {
   std::string signal_when = "";  // a signal is sent once this file of the run's folder holds some lines
   int signal_number = SIGTERM;
   std::size_t signal_bytes = 2000;  // how much "some lines" is
+  const char* program = OVALDEMO_EXE;
 };
 
 struct Result {
@@ -86,13 +87,14 @@ Result Start(const Launch& run) {
     if (!freopen("stderr.txt", "w", stderr)) _exit(126);
     if (run.out == Out::kFile && !freopen("stdout.txt", "w", stdout)) _exit(126);
     if (run.out == Out::kClosed) close(STDOUT_FILENO);
+    if (run.out == Out::kFull && !freopen("/dev/full", "w", stdout)) _exit(126);
     if (run.out == Out::kClosedPipe) {
       close(pipe_ends[0]);  // nobody reads
       dup2(pipe_ends[1], STDOUT_FILENO);
       close(pipe_ends[1]);
       signal(SIGPIPE, SIG_DFL);  // as a shell leaves it
     }
-    execl(OVALDEMO_EXE, OVALDEMO_EXE, static_cast<char*>(nullptr));
+    execl(run.program, run.program, static_cast<char*>(nullptr));
     _exit(127);
   }
   if (run.out == Out::kClosedPipe) {
@@ -165,6 +167,33 @@ TEST(Faults, CaptureLinesWriteIntoTheCaptureFolder) {
   std::remove(script.c_str());
 }
 
+// A name in the capture folder that leads elsewhere (a link to a file outside it, or to no file yet) is
+// not written through: the file outside keeps its bytes and nothing is made where the link points.
+TEST(Faults, CaptureLineOnALinkOutOfTheCaptureFolderWritesNothingThere) {
+  char base[] = "/tmp/ovaldemo-faults-links-XXXXXX";
+  ASSERT_TRUE(mkdtemp(base));
+  const std::string shots = std::string(base) + "/shots", outside = std::string(base) + "/outside.png",
+                    nowhere = std::string(base) + "/nowhere.png";
+  std::filesystem::create_directory(shots);
+  WriteFile(outside, "keep");
+  std::filesystem::create_symlink(outside, shots + "/link.png");
+  std::filesystem::create_symlink(nowhere, shots + "/dangling.png");
+  for (const std::string name : {"link.png", "dangling.png"}) {
+    SCOPED_TRACE(name);
+    const std::string script = ScriptFile("press 1 412 11\ncapture " + name + "\npress 1 478 11\n");
+    const Result r = Start({{{"RADUVOD_INPUT", script}, {"RADUVOD_CAPTURE_DIR", shots}}});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find(script + ":2: cannot write the capture " + shots + "/" + name +
+                            ": it is a symbolic link, and a capture writes only into the capture folder"),
+              std::string::npos)
+        << r.errors;
+    EXPECT_TRUE(ReadFile(outside) == "keep") << "the file outside was written";
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+    std::remove(script.c_str());
+  }
+  std::filesystem::remove_all(base);
+}
+
 // ---- inputs without end ----
 
 TEST(Faults, InputsThatNeverEndStopStartUpWithTheirBound) {
@@ -178,6 +207,9 @@ TEST(Faults, InputsThatNeverEndStopStartUpWithTheirBound) {
       {"RADUVOD_FONT", "/dev/zero",
        "RADUVOD_FONT: the font /dev/zero is larger than 67108864 bytes, the most that is read of a glyph "
        "file"},
+      {"RADUVOD_IMAGE", "/dev/zero",
+       "RADUVOD_IMAGE: the picture /dev/zero is larger than 268435456 bytes, the most that is read of a "
+       "picture"},
   };
   const std::string script = ScriptFile(kHelpThenQuit);
   for (const Case& c : cases) {
@@ -226,6 +258,33 @@ TEST(Faults, EveryFailedWriteIsSaidOnceAndEndsTheProcessNonZero) {
   // The record failed, the transcript beside it is whole.
   const Result r = Start(cases[1].run);
   EXPECT_EQ(Count(r.file("transcript.txt"), "button 445 0  QUIT \n"), 2u) << r.file("transcript.txt");
+  std::remove(script.c_str());
+}
+
+// The console, where the program's text output goes, is standard output: a failed write there is said
+// once and ends the process non-zero too, and the transcript keeps the console's lines.
+TEST(Faults, FailedConsoleOutputIsSaidOnceAndEndsTheProcessNonZero) {
+  struct Case {
+    const char* what;
+    Out out;
+    const char* reason;
+  };
+  const Case cases[] = {{"a full disk", Out::kFull, "No space left on device"},
+                        {"a closed standard output", Out::kClosed, "Bad file descriptor"},
+                        {"a pipe nobody reads", Out::kClosedPipe, "Broken pipe"}};
+  const std::string script = ScriptFile(ReadFile(kExamples + "/tour.txt"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Launch run{{{"RADUVOD_INPUT", script}, {"RADUVOD_TRANSCRIPT", "transcript.txt"}}, c.out};
+    run.program = OVALTOUR_EXE;
+    const Result r = Start(run);
+    EXPECT_EQ(r.signal_seen, 0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Count(r.errors, std::string("the console: cannot write standard output: ") + c.reason), 1u)
+        << r.errors;
+    EXPECT_EQ(Count(r.errors, "cannot write"), 1u) << r.errors;
+    EXPECT_NE(r.file("transcript.txt").find("console "), std::string::npos) << "the console said nothing";
+  }
   std::remove(script.c_str());
 }
 

@@ -1,6 +1,8 @@
 // Replay of a script of input events.
 #include "raduvod/frontends/headless/headless.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -158,7 +160,11 @@ bool HeadlessFrontend::run_captures(std::string* error) {
     last_line_ = e->line;
     const std::string path = capture_dir_.empty() ? e->text : capture_dir_ + "/" + e->text;
     std::string why;
-    const bool written = context_.capture(path, &why);
+    // A link would take the picture out of the capture folder, to whatever it points at.
+    struct stat st;
+    const bool link = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    if (link) why = "it is a symbolic link, and a capture writes only into the capture folder";
+    const bool written = !link && context_.capture(path, &why);
     if (!written) {
       *error =
           reader_.name() + ":" + std::to_string(e->line) + ": cannot write the capture " + path + ": " + why;
