@@ -78,7 +78,7 @@ std::unique_ptr<Font> load_font(const std::string& path, std::string* error) {
   }
   auto font = std::make_unique<Font>();
   if (!font->load_hex(*text, &reason)) {
-    *error = "the font " + path + " is not usable: " + reason;
+    *error = "RADUVOD_FONT: the font " + path + " is not usable: " + reason;
     return nullptr;
   }
   return font;

@@ -73,7 +73,7 @@ TEST(StartupDeath, FontThatIsNotAFont) {
   std::string font = scratch("junk.hex");
   write_file(font, "this is not hex\n");
   EXPECT_EXIT(start_with_setting("RADUVOD_FONT", font), ::testing::ExitedWithCode(1),
-              "the font .*junk.hex is not usable");
+              "RADUVOD_FONT: the font .*junk.hex is not usable");
 }
 
 // ---- the front end ----
