@@ -155,6 +155,7 @@ std::unique_ptr<Device> Device::start_with(const Settings& settings, std::unique
   context.input_ended = [self](const std::string& why) { self->input_ended(why); };
   context.closed = [self]() { host_exit(self->finish() == 0 ? 0 : 1); };
   context.scale = settings.scale;
+  context.capture_dir = settings.capture_dir;
   device->frontend_ = make_frontend(context);
   if (!device->frontend_) return nullptr;
   return device;

@@ -44,6 +44,7 @@ struct FrontendContext {
   // ends with status 0, as after a quit.
   std::function<void()> closed;
   int scale = 0;  // window scale, 0 for the largest that fits
+  std::string capture_dir;  // where captures the user asks for go (RADUVOD_CAPTURE_DIR); empty: the current folder
 };
 
 class Frontend {

@@ -4,7 +4,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "raduvod/frontends/frontend.h"
 
@@ -135,6 +139,31 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgram) {
   window_->poll_mouse(0);
   EXPECT_TRUE(closed_);
   EXPECT_EQ(ended_, "") << "closing is no failure of the input";
+}
+
+// F12 takes the picture into the capture folder when one is set, at the next free number there.
+TEST_F(WindowTest, ScreenshotGoesIntoTheCaptureFolder) {
+  char folder[] = "/tmp/ovaldemo-window-shots-XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  const std::string dir = folder;
+  if (std::FILE* taken = std::fopen((dir + "/ovaldemo-1.png").c_str(), "wb")) std::fclose(taken);
+  std::vector<std::string> written;
+  window_.reset();
+  context_.capture_dir = dir;
+  context_.capture = [&written](const std::string& path, std::string*) {
+    written.push_back(path);
+    return true;
+  };
+  std::string error;
+  window_ = make_window_frontend(context_, &error);
+  ASSERT_NE(window_, nullptr) << error;
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_F12;
+  SDL_PushEvent(&key);
+  window_->poll_mouse(20);
+  EXPECT_EQ(written, std::vector<std::string>{dir + "/ovaldemo-2.png"});
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(WindowTest, TicksCountRealTime) {

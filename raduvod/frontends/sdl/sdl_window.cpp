@@ -331,10 +331,12 @@ class SdlWindow final : public Frontend {
     }
   }
 
-  // F12 (or Print Screen) writes the picture to the next free ovaldemo-N.png in the current folder.
+  // F12 (or Print Screen) writes the picture to the next free ovaldemo-N.png in the capture folder (the
+  // current folder when none is set).
   void screenshot() {
+    const std::string folder = context_.capture_dir.empty() ? "" : context_.capture_dir + "/";
     for (int n = 1; n < 10000; ++n) {
-      const std::string path = "ovaldemo-" + std::to_string(n) + ".png";
+      const std::string path = folder + "ovaldemo-" + std::to_string(n) + ".png";
       if (std::FILE* f = host_fopen(path, "rb")) {
         host_fclose(f);
         continue;
