@@ -56,7 +56,9 @@ void emit_run(int32_t mode, char c, int64_t n) {
   }
   const int64_t stored = storable(n);
   if (stored > 0 && stored <= 16) {
-    for (int64_t k = 0; k < stored; ++k) g_state.output[k] = c;
+    // Through a local pointer: a character stored through the state's own pointer might be the state.
+    char* const out = g_state.output;
+    for (int64_t k = 0; k < stored; ++k) out[k] = c;
     advance(stored);
   } else if (stored > 0) {
     std::memset(g_state.output, static_cast<unsigned char>(c), static_cast<size_t>(stored));
@@ -75,7 +77,8 @@ void emit_text(int32_t mode, const char* text, int64_t n) {
   if (stored > 0) {
     // Short pieces, the usual ones, are copied in place rather than through a call.
     if (stored <= 16) {
-      for (int64_t k = 0; k < stored; ++k) g_state.output[k] = text[k];
+      char* const out = g_state.output;
+      for (int64_t k = 0; k < stored; ++k) out[k] = text[k];
     } else {
       std::memcpy(g_state.output, text, static_cast<size_t>(stored));
     }
