@@ -167,8 +167,9 @@ TEST(Faults, CaptureLinesWriteIntoTheCaptureFolder) {
   std::remove(script.c_str());
 }
 
-// A name in the capture folder that leads elsewhere (a link to a file outside it, or to no file yet) is
-// not written through: the file outside keeps its bytes and nothing is made where the link points.
+// A name in the capture folder that leads elsewhere (a link to a file outside it or to no file yet, or a
+// second name of a file outside) is not written through: the file outside keeps its bytes and nothing is
+// made where the link points.
 TEST(Faults, CaptureLineOnALinkOutOfTheCaptureFolderWritesNothingThere) {
   char base[] = "/tmp/ovaldemo-faults-links-XXXXXX";
   ASSERT_TRUE(mkdtemp(base));
@@ -178,13 +179,17 @@ TEST(Faults, CaptureLineOnALinkOutOfTheCaptureFolderWritesNothingThere) {
   WriteFile(outside, "keep");
   std::filesystem::create_symlink(outside, shots + "/link.png");
   std::filesystem::create_symlink(nowhere, shots + "/dangling.png");
-  for (const std::string name : {"link.png", "dangling.png"}) {
+  std::filesystem::create_hard_link(outside, shots + "/hard.png");
+  const std::pair<std::string, std::string> cases[] = {
+      {"link.png", "it is a symbolic link"}, {"dangling.png", "it is a symbolic link"},
+      {"hard.png", "it is one of several names of a file"}};
+  for (const auto& [name, why] : cases) {
     SCOPED_TRACE(name);
     const std::string script = ScriptFile("press 1 412 11\ncapture " + name + "\npress 1 478 11\n");
     const Result r = Start({{{"RADUVOD_INPUT", script}, {"RADUVOD_CAPTURE_DIR", shots}}});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.errors.find(script + ":2: cannot write the capture " + shots + "/" + name +
-                            ": it is a symbolic link, and a capture writes only into the capture folder"),
+                            ": " + why + ", and a capture writes only into the capture folder"),
               std::string::npos)
         << r.errors;
     EXPECT_TRUE(ReadFile(outside) == "keep") << "the file outside was written";

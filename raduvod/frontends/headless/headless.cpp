@@ -160,10 +160,17 @@ bool HeadlessFrontend::run_captures(std::string* error) {
     last_line_ = e->line;
     const std::string path = capture_dir_.empty() ? e->text : capture_dir_ + "/" + e->text;
     std::string why;
-    // A link would take the picture out of the capture folder, to whatever it points at.
+    // A link would take the picture out of the capture folder, to whatever it points at; a file with a
+    // second name may have it outside.
     struct stat st;
-    const bool link = ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-    if (link) why = "it is a symbolic link, and a capture writes only into the capture folder";
+    const bool found = ::lstat(path.c_str(), &st) == 0;
+    const bool symbolic = found && S_ISLNK(st.st_mode);
+    const bool shared = found && S_ISREG(st.st_mode) && st.st_nlink > 1;
+    const bool link = symbolic || shared;
+    if (link) {
+      why = std::string(symbolic ? "it is a symbolic link" : "it is one of several names of a file") +
+            ", and a capture writes only into the capture folder";
+    }
     const bool written = !link && context_.capture(path, &why);
     if (!written) {
       *error =
