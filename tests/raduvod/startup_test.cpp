@@ -60,6 +60,8 @@ TEST(StartupDeath, MalformedScriptLineNamesFileLineAndForm) {
 TEST(StartupDeath, MissingScript) {
   EXPECT_EXIT(start_with_setting("RADUVOD_INPUT", "/nonexistent/events.txt"), ::testing::ExitedWithCode(1),
               "cannot read the script /nonexistent/events.txt");
+  EXPECT_EXIT(start_with_setting("RADUVOD_INPUT", scratch_folder()), ::testing::ExitedWithCode(1),
+              "cannot read the script .*: Is a directory");
 }
 
 // ---- the font ----

@@ -82,6 +82,12 @@ std::unique_ptr<Frontend> make_headless_frontend(const FrontendContext& context,
       return nullptr;
     }
     script->host_opened = true;
+    // A folder opens, and then reads as nothing: it would pass for an empty script.
+    struct stat st;
+    if (::fstat(::fileno(script->file), &st) == 0 && S_ISDIR(st.st_mode)) {
+      *error = "RADUVOD_INPUT: cannot read the script " + settings.input + ": " + std::strerror(EISDIR);
+      return nullptr;
+    }
   }
 
   const long start = script->position();
