@@ -140,10 +140,16 @@ void SavedAreaScreen() {
   Lib_waitbutton(kNextX, kNextY, "  SAVE  ");
   const int32_t slot = Lib_areasave(16, 100, 320, 300, kDrawingPlanes);
   char line[60];
+  if (slot < 0) {
+    // Without work memory for the block the area is cleared and nothing is kept to put back.
+    Lib_text(1, 22, "Lib_areasave cleared it but had no memory to keep it.");
+    Next();
+    return;
+  }
   Lib_snprintf(line, sizeof line, "Lib_areasave took it away into slot %d.", slot);
   Lib_text(1, 22, line);
   Lib_waitbutton(kNextX, kNextY, " RESTORE ");
-  if (slot >= 0) Lib_arearestore(slot);
+  Lib_arearestore(slot);
   Lib_text(1, 24, "Lib_arearestore put it back.");
   Next();
 }

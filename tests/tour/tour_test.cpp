@@ -35,8 +35,9 @@ struct Session {
   std::shared_ptr<void> cleanup;  // removes dir unless the test has failed
 };
 
-// Runs the tour headless on the text of a script, in a fresh folder.
-Session Replay(const std::string& script) {
+// Runs the tour headless on the text of a script, in a fresh folder; refuse names the work-memory
+// requests the device refuses (RADUVOD_WORKMEM_FAIL), none when empty.
+Session Replay(const std::string& script, const char* refuse = "") {
   Session s;
   char dir[] = "/tmp/ovaltour-XXXXXX";
   if (!mkdtemp(dir)) {
@@ -54,6 +55,7 @@ Session Replay(const std::string& script) {
     for (const char* name : {"RADUVOD_RECORD", "RADUVOD_WORKMEM", "RADUVOD_WORKMEM_FAIL", "RADUVOD_SCALE",
                              "RADUVOD_IMAGE", "RADUVOD_MEMORIES"})
       unsetenv(name);
+    if (*refuse) setenv("RADUVOD_WORKMEM_FAIL", refuse, 1);
     setenv("RADUVOD_VIDEO", "headless", 1);
     setenv("RADUVOD_INPUT", "script.txt", 1);
     setenv("RADUVOD_TRANSCRIPT", "transcript.txt", 1);
@@ -265,6 +267,17 @@ TEST(Tour, TheSavedAreaIsTakenAwayAndPutBackAsItWas) {
   for (int y = 100; y <= 300; ++y)
     for (int x = 16; x <= 320; ++x) differ += drawn.at(x, y) != back.at(x, y);
   EXPECT_EQ(differ, 0);
+}
+
+// Without work memory for the block the area is only cleared: the screen says so, names no slot and
+// offers nothing to put back.
+TEST(Tour, ASaveWithoutWorkMemorySaysThatNothingWasKept) {
+  const Session s = Replay(TourScript(), "1");
+  EXPECT_TRUE(
+      InOrder(s.transcript, {kTitles[3], "text 1 22 Lib_areasave cleared it but had no memory to keep it."}))
+      << s.transcript;
+  EXPECT_EQ(StartingWith(s.transcript, "text 1 22 Lib_areasave took it away"), "");
+  EXPECT_EQ(StartingWith(s.transcript, "button 420 450  RESTORE "), "");
 }
 
 }  // namespace
