@@ -205,7 +205,7 @@ void ConsoleScreen() {
   sent += Lib_printf("and 255 is %x in hexadecimal\n", 255);
   Lib_textclose();
   char line[60];
-  Lib_snprintf(line, sizeof line, "%d characters went to the console.", sent);
+  Lib_snprintf(line, sizeof line, "%d bytes went to the console.", sent);
   Lib_text(1, 4, line);
   Lib_text(1, 6, "Look at the terminal that started the tour.");
   Next();

@@ -216,7 +216,7 @@ TEST(Tour, ConsoleOutputReachesStandardOutputAsUtf8) {
   // 45 + 23 + the Japanese line's Shift-JIS bytes and its newline + 21 + 29.
   const int sent = 45 + 23 + static_cast<int>(sizeof TEXT_TOUR_CONSOLE_LINE) + 21 + 29;
   EXPECT_TRUE(
-      InOrder(s.transcript, {"text 1 4 " + std::to_string(sent) + " characters went to the console."}));
+      InOrder(s.transcript, {"text 1 4 " + std::to_string(sent) + " bytes went to the console."}));
 }
 
 // ---- what the captures show ----
