@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <utility>
 #include <limits>
 
 namespace raduvod {
@@ -61,6 +63,19 @@ std::string one_of(std::span<const std::string_view> names) {
   return out;
 }
 
+// Two names of one file: the same regular file when both exist (a device such as /dev/null may well take
+// two outputs), otherwise the same path once made absolute and tidied ("./x" and "x").
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  const bool has_a = ::stat(a.c_str(), &sa) == 0, has_b = ::stat(b.c_str(), &sb) == 0;
+  if (has_a && has_b) return S_ISREG(sa.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  if (has_a != has_b) return false;
+  std::error_code ec;
+  const auto pa = std::filesystem::absolute(a, ec).lexically_normal();
+  const auto pb = std::filesystem::absolute(b, ec).lexically_normal();
+  return !ec && pa == pb;
+}
+
 bool starts_with_ja(const std::string& locale) {
   return locale.size() >= 2 && locale.compare(0, 2, "ja") == 0;
 }
@@ -104,6 +119,24 @@ std::optional<Settings> read_settings(const Getenv& getenv, std::span<const std:
       return std::nullopt;
     }
     s.capture_dir = *v;
+  }
+  {
+    // What the session writes must not be what it reads, nor two of its outputs one file.
+    const std::pair<const char*, const std::string*> written[] = {
+        {"RADUVOD_RECORD", &s.record}, {"RADUVOD_TRANSCRIPT", &s.transcript}, {"RADUVOD_CAPTURE", &s.capture}};
+    const std::pair<const char*, const std::string*> others[] = {
+        {"RADUVOD_INPUT", &s.input},   {"RADUVOD_FONT", &s.font},
+        {"RADUVOD_IMAGE", &s.image},   {"RADUVOD_RECORD", &s.record},
+        {"RADUVOD_TRANSCRIPT", &s.transcript}};
+    for (const auto& [name, path] : written) {
+      if (path->empty() || *path == "-") continue;
+      for (const auto& [other, other_path] : others) {
+        if (other_path == path) break;  // outputs are compared with those before them only
+        if (other_path->empty() || *other_path == "-" || !same_file(*path, *other_path)) continue;
+        *error = bad(name, *path, std::string("a file other than ") + other + "'s");
+        return std::nullopt;
+      }
+    }
   }
   if (s.video == "headless" && s.input.empty()) {
     *error =

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -145,6 +146,49 @@ TEST(Settings, BadValuesNameTheVariableAndTheValue) {
     EXPECT_FALSE(read_settings(env.getenv(), &error)) << c.name << "=" << c.value;
     EXPECT_NE(error.find(std::string(c.name) + "=\"" + c.value + "\""), std::string::npos) << error;
   }
+}
+
+// A file the session writes (record, transcript, final capture) is never one it reads (the script, the
+// font, the picture) nor another it writes: the script would be cut before it is read, or two outputs
+// mixed in one file. The same file by another spelling counts.
+TEST(Settings, AFileWrittenIsNoFileReadAndNoOtherFileWritten) {
+  const std::string script = testing::TempDir() + "settings-same-script.txt";
+  std::FILE* f = std::fopen(script.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  const std::string script_again = testing::TempDir() + "./settings-same-script.txt";
+  struct Case {
+    std::map<std::string, std::string> vars;
+    std::string said;  // empty: accepted
+  };
+  const Case cases[] = {
+      {{{"RADUVOD_INPUT", script}, {"RADUVOD_RECORD", script}},
+       "RADUVOD_RECORD=\"" + script + "\" is not valid: expected a file other than RADUVOD_INPUT's"},
+      {{{"RADUVOD_INPUT", script}, {"RADUVOD_TRANSCRIPT", script_again}},
+       "RADUVOD_TRANSCRIPT=\"" + script_again + "\" is not valid: expected a file other than RADUVOD_INPUT's"},
+      {{{"RADUVOD_INPUT", script}, {"RADUVOD_CAPTURE", script}}, "expected a file other than RADUVOD_INPUT's"},
+      {{{"RADUVOD_RECORD", "out.txt"}, {"RADUVOD_TRANSCRIPT", "./out.txt"}},
+       "RADUVOD_TRANSCRIPT=\"./out.txt\" is not valid: expected a file other than RADUVOD_RECORD's"},
+      {{{"RADUVOD_FONT", "f.hex"}, {"RADUVOD_CAPTURE", "f.hex"}}, "expected a file other than RADUVOD_FONT's"},
+      {{{"RADUVOD_IMAGE", "p.png"}, {"RADUVOD_CAPTURE", "p.png"}}, "expected a file other than RADUVOD_IMAGE's"},
+      {{{"RADUVOD_INPUT", "-"}, {"RADUVOD_TRANSCRIPT", "-"}, {"RADUVOD_RECORD", "r.txt"}}, ""},
+      {{{"RADUVOD_RECORD", "/dev/null"}, {"RADUVOD_TRANSCRIPT", "/dev/null"}}, ""},
+      {{{"RADUVOD_INPUT", script}, {"RADUVOD_RECORD", "r.txt"}, {"RADUVOD_TRANSCRIPT", "t.txt"}}, ""},
+  };
+  for (const Case& c : cases) {
+    Env env{c.vars};
+    env.vars.emplace("RADUVOD_VIDEO", "headless");
+    env.vars.emplace("RADUVOD_INPUT", "s.txt");
+    std::string error;
+    auto s = read_settings(env.getenv(), &error);
+    if (c.said.empty()) {
+      EXPECT_TRUE(s.has_value()) << error;
+    } else {
+      EXPECT_FALSE(s.has_value()) << c.said;
+      EXPECT_NE(error.find(c.said), std::string::npos) << error;
+    }
+  }
+  std::remove(script.c_str());
 }
 
 TEST(Settings, ImageMemoriesFromNoneToAll) {
