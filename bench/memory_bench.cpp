@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/device_start.h"
 #include "bench/ratio_reporter.h"
 #include "syslib/syslib.h"
 
@@ -19,33 +20,8 @@ namespace {
 
 constexpr int32_t kWidth = 512, kHeight = 480;
 
-template <typename F>
-SysHostRoutine routine(F f) {
-  return reinterpret_cast<SysHostRoutine>(f);
-}
-
-// Starts the device once, headless, on a script that the benchmarks never reach.
-bool StartDevice() {
-  static const bool started = [] {
-    char script[] = "/tmp/ovaldemo-memory-bench-XXXXXX";
-    const int fd = mkstemp(script);
-    if (fd < 0) return false;
-    if (write(fd, "idle 1\n", 7) != 7) return false;
-    close(fd);
-    setenv("RADUVOD_VIDEO", "headless", 1);
-    setenv("RADUVOD_INPUT", script, 1);
-    using fopen_t = FILE* (*)(const char*, const char*);
-    using getenv_t = char* (*)(const char*);
-    DLL_Initialize2(routine(&std::malloc), routine(&std::realloc), routine(&std::free),
-                    routine(static_cast<fopen_t>(&std::fopen)), routine(&std::fclose),
-                    routine(static_cast<getenv_t>(&std::getenv)), routine(&std::exit), routine(&std::fwrite),
-                    routine(&std::fread));
-    DLL_InitSystem();
-    std::remove(script);
-    return Lib_workarea() != nullptr && Lib_u302(0) != nullptr;
-  }();
-  return started;
-}
+// The device runs headless, with gray memory 0 for the benchmarks to work on.
+bool StartDevice() { return bench::StartDevice() && Lib_u302(0) != nullptr; }
 
 void BM_LibClearbitsWholeMemory(benchmark::State& state) {
   if (!StartDevice()) return state.SkipWithError("the device did not start with a gray memory 0");

@@ -19,21 +19,14 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/program_output.h"
+
+using program_output::ReadFile;
+using program_output::WriteFile;
+
 namespace {
 
 const std::string kExamples = OVALDEMO_EXAMPLES;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
 
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t n = 0;

@@ -17,43 +17,16 @@
 #include <vector>
 
 #include "examples/photo_fixture.h"
+#include "tests/support/program_output.h"
+
+using program_output::Picture;
+using program_output::ReadFile;
+using program_output::ReadPng;
 
 namespace {
 
 namespace fixture = photo_fixture;
 constexpr double kPi = 3.14159265358979323846;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-// A decoded PNG in the format asked for (PNG_FORMAT_RGB or PNG_FORMAT_GRAY).
-struct Picture {
-  int width = 0, height = 0, channels = 0;
-  std::vector<uint8_t> bytes;
-  const uint8_t* at(int x, int y) const { return &bytes[channels * (static_cast<size_t>(y) * width + x)]; }
-  uint32_t rgb(int x, int y) const {
-    const uint8_t* p = at(x, y);
-    return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-  }
-};
-
-bool ReadPng(const std::string& path, png_uint_32 format, Picture* out) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = format;
-  out->width = static_cast<int>(image.width);
-  out->height = static_cast<int>(image.height);
-  out->channels = static_cast<int>(PNG_IMAGE_PIXEL_CHANNELS(format));
-  out->bytes.assign(PNG_IMAGE_SIZE(image), 0);
-  const bool ok = png_image_finish_read(&image, nullptr, out->bytes.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return ok;
-}
 
 struct Replayed {
   int status = -1;
@@ -97,12 +70,12 @@ Moments MeasureObject(const Picture& p) {
   double n = 0, sx = 0, sy = 0;
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x)
-      if (*p.at(x, y) > threshold) n += 1, sx += x, sy += y;
+      if (p.at(x, y) > threshold) n += 1, sx += x, sy += y;
   const double cx = sx / n, cy = sy / n;
   double xx = 0, yy = 0, xy = 0;
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x)
-      if (*p.at(x, y) > threshold)
+      if (p.at(x, y) > threshold)
         xx += (x - cx) * (x - cx), yy += (y - cy) * (y - cy), xy += (x - cx) * (y - cy);
   xx /= n, yy /= n, xy /= n;
   const double mean = (xx + yy) / 2, spread = std::sqrt((xx - yy) * (xx - yy) / 4 + xy * xy);
@@ -112,7 +85,7 @@ Moments MeasureObject(const Picture& p) {
 
 TEST(Photo, ThePictureHoldsTheObjectItsProgramDrew) {
   Picture photo;
-  ASSERT_TRUE(ReadPng(PHOTO_PICTURE, PNG_FORMAT_GRAY, &photo)) << PHOTO_PICTURE;
+  ASSERT_TRUE(ReadPng(PHOTO_PICTURE, &photo, PNG_FORMAT_GRAY)) << PHOTO_PICTURE;
   ASSERT_EQ(photo.width, fixture::kWidth);
   ASSERT_EQ(photo.height, fixture::kHeight);
   EXPECT_EQ(photo.bytes, fixture::draw()) << "the picture is the one the program draws";
@@ -148,16 +121,16 @@ TEST(Photo, TheFitMeasuresTheObjectAndTheCaptureShowsThePhotographUnderIt) {
   EXPECT_NEAR(degrees, fixture::kTiltDegrees, 1.0);
 
   Picture shot, photo;
-  ASSERT_TRUE(ReadPng(run.dir + "/photo-result.png", PNG_FORMAT_RGB, &shot));
-  ASSERT_TRUE(ReadPng(PHOTO_PICTURE, PNG_FORMAT_GRAY, &photo));
+  ASSERT_TRUE(ReadPng(run.dir + "/photo-result.png", &shot, PNG_FORMAT_RGB));
+  ASSERT_TRUE(ReadPng(PHOTO_PICTURE, &photo, PNG_FORMAT_GRAY));
   ASSERT_EQ(shot.width, 512);
   ASSERT_EQ(shot.height, 480);
 
   // The photograph: every pixel below the menu bar and above the result lines that nothing covers
   // shows its own level, inside the object and out.
   auto shows_photo = [&](int x, int y) {
-    const uint8_t level = *photo.at(x, y);
-    return shot.rgb(x, y) == uint32_t{level} * 0x010101u;
+    const auto level = static_cast<uint8_t>(photo.at(x, y));
+    return shot.at(x, y) == uint32_t{level} * 0x010101u;
   };
   int inside = 0, inside_shown = 0, outside = 0, outside_shown = 0;
   const double c = std::cos(degrees * kPi / 180), s = std::sin(degrees * kPi / 180);
@@ -195,20 +168,20 @@ TEST(Photo, TheFitMeasuresTheObjectAndTheCaptureShowsThePhotographUnderIt) {
     bool yellow = false;
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx)
-        yellow |= shot.rgb(static_cast<int>(std::lround(x)) + dx, static_cast<int>(std::lround(y)) + dy) ==
+        yellow |= shot.at(static_cast<int>(std::lround(x)) + dx, static_cast<int>(std::lround(y)) + dy) ==
                   0xFFFF00;
     EXPECT_TRUE(yellow) << "no ellipse near (" << x << ", " << y << ")";
   }
   // And the cross at its centre, white on the bright object, the photograph just beyond its arms.
   for (int d = -3; d <= 3; ++d) {
-    EXPECT_EQ(shot.rgb(ix + d, iy), 0xFFFFFFu) << d;
-    EXPECT_EQ(shot.rgb(ix, iy + d), 0xFFFFFFu) << d;
+    EXPECT_EQ(shot.at(ix + d, iy), 0xFFFFFFu) << d;
+    EXPECT_EQ(shot.at(ix, iy + d), 0xFFFFFFu) << d;
   }
   EXPECT_TRUE(shows_photo(ix + 4, iy) && shows_photo(ix, iy - 4) && shows_photo(ix + 1, iy + 1));
 
   // The README shows this capture: it must stay what the session gives.
   Picture shown;
-  ASSERT_TRUE(ReadPng(OVALDEMO_EXAMPLES "/photo-result.png", PNG_FORMAT_RGB, &shown));
+  ASSERT_TRUE(ReadPng(OVALDEMO_EXAMPLES "/photo-result.png", &shown, PNG_FORMAT_RGB));
   EXPECT_TRUE(shown.bytes == shot.bytes) << "examples/photo-result.png differs from the capture in "
                                          << run.dir << ": copy photo-result.png from there";
   if (!::testing::Test::HasFailure()) std::filesystem::remove_all(run.dir);

@@ -18,17 +18,15 @@
 #include <vector>
 
 #include "system_texts.h"
+#include "tests/support/program_output.h"
+
+using program_output::Picture;
+using program_output::ReadFile;
+using program_output::ReadPng;
 
 namespace {
 
 const std::string kExamples = OVALDEMO_EXAMPLES;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 struct Session {
   int status = -1;  // exit status, or -1 when the program did not exit by itself
@@ -86,29 +84,6 @@ Session ReplayText(const std::string& script,
   Session s = Replay(path, extra);
   unlink(path);
   return s;
-}
-
-// A decoded capture, RGB.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  uint32_t at(int x, int y) const {
-    const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
-    return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-  }
-};
-
-bool ReadPng(const std::string& path, Picture* out) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  out->width = static_cast<int>(image.width);
-  out->height = static_cast<int>(image.height);
-  out->rgb.assign(PNG_IMAGE_SIZE(image), 0);
-  const bool ok = png_image_finish_read(&image, nullptr, out->rgb.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return ok;
 }
 
 const std::string kBar =
