@@ -1,7 +1,11 @@
 // The device's road to the program's runtime: environment, files and exit through the registered routines.
 #include "raduvod/host.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,6 +49,15 @@ std::optional<std::string> host_read_file(const std::string& path, std::string* 
   }
   auto* read = host().fread_fn ? host().fread_fn : &std::fread;
   std::string text;
+  // A file this program opened itself tells its size, so the text is given its room once instead of
+  // growing by copies (a glyph file is megabytes). The size is only a hint: the loop below still reads to
+  // the end and keeps the bound.
+  if (host().fopen_fn == nullptr) {
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        static_cast<std::uintmax_t>(info.st_size) <= max_bytes)
+      text.reserve(static_cast<std::size_t>(info.st_size));
+  }
   char chunk[65536];
   for (;;) {
     std::size_t got = read(chunk, 1, sizeof chunk, file);

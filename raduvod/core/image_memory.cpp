@@ -2,15 +2,21 @@
 #include "raduvod/core/image_memory.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 namespace raduvod {
 namespace {
 
 int clamp_count(int n) { return std::clamp(n, 0, ImageMemories::kCount); }
 
-std::unique_ptr<std::uint8_t[]> zeroed(int count) {
+// calloc rather than a cleared new[]: memories this large come as fresh pages the system hands out
+// zeroed when first touched, so a memory the session never uses costs neither the clearing nor the pages.
+ImageMemories::Pixels zeroed(int count) {
   if (count == 0) return nullptr;
-  return std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(count) * ImageMemories::kPixels);
+  void* p = std::calloc(static_cast<std::size_t>(count), ImageMemories::kPixels);
+  if (p == nullptr) throw std::bad_alloc();
+  return ImageMemories::Pixels(static_cast<std::uint8_t*>(p));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace raduvod {
@@ -47,11 +48,19 @@ class ImageMemories {
   const std::uint8_t* shown() const { return gray(selected_gray_); }
 
  private:
+  struct Free {
+    void operator()(std::uint8_t* p) const { std::free(p); }
+  };
+
+ public:
+  using Pixels = std::unique_ptr<std::uint8_t[], Free>;
+
+ private:
   int gray_count_;
   int binary_count_;
   // One allocation for all memories of a kind, kPixels bytes each, never moved.
-  std::unique_ptr<std::uint8_t[]> gray_;
-  std::unique_ptr<std::uint8_t[]> binary_;
+  Pixels gray_;
+  Pixels binary_;
   std::int32_t selected_gray_ = 0;
   std::int32_t selected_binary_ = 0;
 };
