@@ -49,14 +49,28 @@ std::optional<std::string> host_read_file(const std::string& path, std::string* 
   }
   auto* read = host().fread_fn ? host().fread_fn : &std::fread;
   std::string text;
-  // A file this program opened itself tells its size, so the text is given its room once instead of
-  // growing by copies (a glyph file is megabytes). The size is only a hint: the loop below still reads to
-  // the end and keeps the bound.
-  if (host().fopen_fn == nullptr) {
+  // The file's size (the host's files are this process's C library's, so fileno answers) lets it be read
+  // straight into a text of that size instead of through a chunk into a text that grows by copies (a
+  // glyph file is megabytes). The size is only a hint: a shorter file ends the text where it ends, a
+  // longer one is read on below, with the bound.
+  {
     struct stat info {};
-    if (::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-        static_cast<std::uintmax_t>(info.st_size) <= max_bytes)
-      text.reserve(static_cast<std::size_t>(info.st_size));
+    const int fd = ::fileno(file);
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        static_cast<std::uintmax_t>(info.st_size) <= max_bytes) {
+      text.resize(static_cast<std::size_t>(info.st_size));
+      std::size_t have = 0;
+      while (have < text.size()) {
+        std::size_t got = read(text.data() + have, 1, text.size() - have, file);
+        if (got == 0) break;
+        have += got;
+      }
+      if (have < text.size()) {
+        text.resize(have);
+        host_fclose(file);
+        return text;
+      }
+    }
   }
   char chunk[65536];
   for (;;) {
