@@ -1,0 +1,62 @@
+// Reading a whole file through the host: every byte back whatever its size against the read's chunk,
+// and the bound kept for a file larger than it.
+#include "raduvod/host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string temp_path(const char* name) {
+  return ::testing::TempDir() + "host_test_" + std::to_string(::getpid()) + "_" + name;
+}
+
+void write(const std::string& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+  std::fclose(f);
+}
+
+TEST(HostReadFile, GivesBackEveryByteOfFilesAroundTheChunkSize) {
+  for (std::size_t size : {0u, 1u, 65535u, 65536u, 65537u, 3 * 65536u + 17u}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 131 + i / 251);
+    const std::string path = temp_path("sizes");
+    write(path, bytes);
+    std::string error;
+    bool too_large = false;
+    auto text = raduvod::host_read_file(path, &error, 1 << 20, &too_large);
+    std::remove(path.c_str());
+    ASSERT_TRUE(text.has_value()) << size << ": " << error;
+    EXPECT_FALSE(too_large);
+    EXPECT_EQ(*text, bytes) << size;
+  }
+}
+
+TEST(HostReadFile, RefusesAFileLargerThanTheBoundAndTakesOneOfExactlyIt) {
+  const std::string path = temp_path("bound");
+  write(path, std::string(70000, 'x'));
+  std::string error;
+  bool too_large = false;
+  EXPECT_FALSE(raduvod::host_read_file(path, &error, 69999, &too_large).has_value());
+  EXPECT_TRUE(too_large);
+  EXPECT_EQ(error, "it holds more than 69999 bytes");
+  too_large = false;
+  auto text = raduvod::host_read_file(path, &error, 70000, &too_large);
+  std::remove(path.c_str());
+  ASSERT_TRUE(text.has_value());
+  EXPECT_FALSE(too_large);
+  EXPECT_EQ(text->size(), 70000u);
+}
+
+TEST(HostReadFile, NamesWhyAMissingFileCannotBeRead) {
+  std::string error;
+  EXPECT_FALSE(raduvod::host_read_file(temp_path("missing"), &error, 100, nullptr).has_value());
+  EXPECT_EQ(error, "No such file or directory");
+}
+
+}  // namespace
