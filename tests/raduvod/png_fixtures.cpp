@@ -14,20 +14,6 @@ void append(png_structp png, png_bytep data, png_size_t length) {
 }
 void flush(png_structp) {}
 
-int channels_of(int color_type) {
-  switch (color_type) {
-    case PNG_COLOR_TYPE_GRAY:
-    case PNG_COLOR_TYPE_PALETTE:
-      return 1;
-    case PNG_COLOR_TYPE_GRAY_ALPHA:
-      return 2;
-    case PNG_COLOR_TYPE_RGB:
-      return 3;
-    default:
-      return 4;
-  }
-}
-
 // Packs samples of `depth` bits (1, 2, 4, 8 or 16) into PNG row bytes, most significant first.
 std::vector<png_byte> pack(const std::uint16_t* samples, std::size_t count, int depth) {
   std::vector<png_byte> row;
@@ -70,6 +56,20 @@ bool write_png(const Picture& picture, png_bytep* rows, png_color* colours, png_
 }
 
 }  // namespace
+
+int channels_of(int color_type) {
+  switch (color_type) {
+    case PNG_COLOR_TYPE_GRAY:
+    case PNG_COLOR_TYPE_PALETTE:
+      return 1;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+      return 2;
+    case PNG_COLOR_TYPE_RGB:
+      return 3;
+    default:
+      return 4;
+  }
+}
 
 std::string encode(const Picture& picture) {
   std::string out;

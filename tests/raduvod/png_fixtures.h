@@ -24,6 +24,9 @@ struct Picture {
   std::vector<Rgba> palette;  // palette pictures; alpha below 255 goes into a tRNS chunk
 };
 
+// The samples a pixel of a libpng colour type holds (one index for a palette picture).
+int channels_of(int color_type);
+
 // The bytes of the PNG file.
 std::string encode(const Picture& picture);
 

@@ -16,22 +16,9 @@
 namespace raduvod {
 namespace {
 
-using png_fixture::Rgba;
+using png_fixture::channels_of;
 using png_fixture::Picture;
-
-int channels_of(int color_type) {
-  switch (color_type) {
-    case PNG_COLOR_TYPE_GRAY:
-    case PNG_COLOR_TYPE_PALETTE:
-      return 1;
-    case PNG_COLOR_TYPE_GRAY_ALPHA:
-      return 2;
-    case PNG_COLOR_TYPE_RGB:
-      return 3;
-    default:
-      return 4;
-  }
-}
+using png_fixture::Rgba;
 
 // The luminance of pixel i on 0..255 as a real number, from the samples as written.
 double reference_level(const Picture& s, std::size_t i) {
@@ -174,7 +161,7 @@ double reference_mean(const std::vector<std::uint8_t>& src, int w, int h, double
 }
 
 Picture gray8(std::uint32_t w, std::uint32_t h, const std::vector<std::uint8_t>& levels,
-           bool interlaced = false) {
+              bool interlaced = false) {
   Picture s{PNG_COLOR_TYPE_GRAY, 8, interlaced, w, h, {}, {}};
   s.samples.assign(levels.begin(), levels.end());
   return s;

@@ -8,27 +8,11 @@
 #include <cstring>
 
 #include "../raduvod/session.h"
+#include "tests/window/video_environment.h"
 
 namespace {
 
 using namespace device_test;
-
-// SDL's video stays initialised for the whole program, as in the window tests: each test's window comes
-// and goes without tearing the connection to the display down, which Xvfb refused now and then when a
-// second test opened it again at once.
-class VideoEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (std::getenv("DISPLAY")) ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  }
-  void TearDown() override {
-    if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-
- private:
-  bool ok_ = false;
-};
-const auto* const kVideo = ::testing::AddGlobalTestEnvironment(new VideoEnvironment);
 
 void push_text(const char* utf8) {
   SDL_Event e{};

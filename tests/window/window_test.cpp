@@ -11,25 +11,10 @@
 #include <vector>
 
 #include "raduvod/frontends/frontend.h"
+#include "tests/window/video_environment.h"
 
 namespace raduvod {
 namespace {
-
-// SDL's video stays initialised for the whole program, so that the windows of the tests come and go
-// without tearing the connection to the display down each time.
-class VideoEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (std::getenv("DISPLAY")) ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  }
-  void TearDown() override {
-    if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-
- private:
-  bool ok_ = false;
-};
-const auto* const kVideo = ::testing::AddGlobalTestEnvironment(new VideoEnvironment);
 
 class WindowTest : public ::testing::Test {
  protected:
