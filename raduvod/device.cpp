@@ -3,6 +3,7 @@
 #include "raduvod/device.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,7 +90,7 @@ Device::Device(const Settings& settings, std::unique_ptr<Font> font)
       font_(std::move(font)),
       display_(font_.get()),
       work_memory_(settings.work_memory),
-      frame_(std::make_unique<Frame>()),
+      frame_(std::make_unique_for_overwrite<Frame>()),  // every pixel written by compose() before use
       memories_(settings.gray_memories, settings.binary_memories),
       console_([this](std::string_view utf8, bool flush) { console_out(utf8, flush); },
           [this](std::string_view line) { transcript_.write_line("console " + std::string(line)); }) {
@@ -231,10 +232,36 @@ const Frame& Device::compose() {
   return *frame_;
 }
 
+namespace {
+
+// A capture over a plain file that is already there (a script run again) is written over the file's bytes
+// and then cut to its length, instead of emptying the file first: emptying hands its blocks back to the
+// file system (which may wait for the disk to discard them) only to take new ones a moment later. Any
+// other path is written as a new file.
+bool write_over(const std::string& path, std::string_view bytes, std::string* error) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return host_write_file(path, bytes, "wb", error);
+  std::FILE* file = host_fopen(path, "r+b");
+  if (file == nullptr) return host_write_file(path, bytes, "wb", error);  // e.g. a file that may not be read
+  errno = 0;
+  // The host's files are this process's C library's, so fileno answers.
+  bool written = host_fwrite(file, bytes) && std::fflush(file) == 0 &&
+                 ::ftruncate(::fileno(file), static_cast<off_t>(bytes.size())) == 0;
+  if (!written) *error = errno != 0 ? std::strerror(errno) : "write failed";
+  auto* close = host().fclose_fn ? host().fclose_fn : &std::fclose;
+  if (close(file) != 0 && written) {
+    *error = errno != 0 ? std::strerror(errno) : "close failed";
+    written = false;
+  }
+  return written;
+}
+
+}  // namespace
+
 bool Device::write_capture(const std::string& path, std::string* error) {
   std::string png;
   if (!encode_png(compose(), &png, error)) return false;
-  return host_write_file(path, png, "wb", error);
+  return write_over(path, png, error);
 }
 
 void Device::present_if_changed() {

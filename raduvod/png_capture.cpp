@@ -1,14 +1,21 @@
-// PNG encoding of frames. libpng reports errors by longjmp, so nothing with a destructor is created
-// between setjmp and the end of the encoding.
+// PNG encoding of frames. The rows go to libpng one at a time from a buffer of one row, already in the
+// file's form (indices packed at the file's depth, or RGB bytes), so that libpng transforms nothing and
+// no copy of the whole picture is made. libpng reports errors by longjmp, so nothing with a destructor is
+// created between setjmp and the end of the encoding.
 #include "raduvod/png_capture.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
-#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace raduvod {
 namespace {
@@ -32,63 +39,154 @@ void on_error(png_structp png, png_const_charp message) {
 
 void on_warning(png_structp, png_const_charp) {}
 
-}  // namespace
+// Pixels compared at a time against the colour before them: most of a frame is long runs of one colour.
+constexpr int kBlock = 16;
+static_assert(kDisplayWidth % kBlock == 0);
 
-namespace {
-
-// The frame's colours as palette indices, when there are at most 256 of them; false otherwise. A small
-// open-addressing table maps a colour to its index; runs of one colour skip it.
-bool index_colours(const Frame& frame, png_byte* indices, png_color* palette, int* count) {
-  constexpr std::size_t kSlots = 1024;  // a power of two, at least four times 256
-  std::uint32_t keys[kSlots];
-  std::int16_t values[kSlots];
-  std::fill(std::begin(values), std::end(values), std::int16_t{-1});
-  int colours = 0;
-  std::uint32_t last = 0;
-  png_byte last_index = 0;
-  bool have_last = false;
-  for (std::size_t i = 0; i < frame.size(); ++i) {
-    const std::uint32_t c = frame[i];
-    if (have_last && c == last) {
-      indices[i] = last_index;
-      continue;
-    }
-    std::size_t slot = (c * 0x9E3779B1u) >> 22;
-    while (values[slot] >= 0 && keys[slot] != c) slot = (slot + 1) & (kSlots - 1);
-    if (values[slot] < 0) {
-      if (colours == 256) return false;
-      keys[slot] = c;
-      values[slot] = static_cast<std::int16_t>(colours);
-      palette[colours] = png_color{static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
-                                   static_cast<png_byte>(c)};
-      ++colours;
-    }
-    last = c;
-    last_index = static_cast<png_byte>(values[slot]);
-    have_last = true;
-    indices[i] = last_index;
-  }
-  *count = colours;
-  return true;
+// True when the kBlock pixels from p on all have colour c.
+bool block_is(const std::uint32_t* p, std::uint32_t c) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(static_cast<int>(c));
+  const __m128i* q = reinterpret_cast<const __m128i*>(p);
+  const __m128i same = _mm_and_si128(
+      _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(q + 0), v), _mm_cmpeq_epi32(_mm_loadu_si128(q + 1), v)),
+      _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(q + 2), v), _mm_cmpeq_epi32(_mm_loadu_si128(q + 3), v)));
+  return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+  std::uint32_t differ = 0;
+  for (int k = 0; k < kBlock; ++k) differ |= p[k] ^ c;
+  return differ == 0;
+#endif
 }
 
-// What the libpng part writes: rows of pixels as index_colours or the RGB loop left them.
-struct Picture {
-  std::vector<png_byte> pixels;
-  png_color palette[256];
-  int colours = 0;  // 0: RGB
-  int depth = 8;
+class Palette {
+ public:
+  Palette() { std::fill(std::begin(values_), std::end(values_), std::int16_t{-1}); }
+
+  // Takes every colour of the frame; false as soon as there are more than 256.
+  bool take(const Frame& frame) {
+    std::uint32_t last = frame[0];
+    if (!add(last)) return false;
+    for (std::size_t i = 0; i < frame.size(); i += kBlock) {
+      const std::uint32_t* p = frame.data() + i;
+      if (block_is(p, last)) continue;
+      for (int k = 0; k < kBlock; ++k) {
+        if (p[k] == last) continue;
+        last = p[k];
+        if (!add(last)) return false;
+      }
+    }
+    return true;
+  }
+
+  // The index of a colour that take() has seen.
+  png_byte index(std::uint32_t c) const { return static_cast<png_byte>(values_[find(c)]); }
+
+  int size() const { return colours_; }
+  const png_color* colours() const { return colours_of_; }
+  // The fewest bits a pixel that hold every index.
+  int depth() const { return colours_ <= 2 ? 1 : colours_ <= 4 ? 2 : colours_ <= 16 ? 4 : 8; }
+
+ private:
+  static constexpr std::size_t kSlots = 1024;  // a power of two, at least four times 256
+
+  std::size_t find(std::uint32_t c) const {
+    std::size_t slot = (c * 0x9E3779B1u) >> 22;
+    while (values_[slot] >= 0 && keys_[slot] != c) slot = (slot + 1) & (kSlots - 1);
+    return slot;
+  }
+  bool add(std::uint32_t c) {
+    const std::size_t slot = find(c);
+    if (values_[slot] >= 0) return true;
+    if (colours_ == 256) return false;
+    keys_[slot] = c;
+    values_[slot] = static_cast<std::int16_t>(colours_);
+    colours_of_[colours_] = png_color{static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
+                                      static_cast<png_byte>(c)};
+    ++colours_;
+    return true;
+  }
+
+  std::uint32_t keys_[kSlots];
+  std::int16_t values_[kSlots];
+  png_color colours_of_[256];
+  int colours_ = 0;
 };
 
-// Only plain data lives across the setjmp here: libpng's errors come back by longjmp.
-bool write_picture(const Picture& picture, std::string* png_bytes, std::string* error) {
-  const bool indexed = picture.colours > 0;
-  const int channels = indexed ? 1 : 3;
-  std::vector<png_bytep> rows(kDisplayHeight);
-  for (int y = 0; y < kDisplayHeight; ++y)
-    rows[y] = const_cast<png_bytep>(picture.pixels.data()) + static_cast<std::size_t>(y) * kDisplayWidth * channels;
-  png_bytepp row_pointers = rows.data();
+// One row of the frame as palette indices packed at `Depth` bits a pixel, the first pixel in the high bits
+// of a byte. A block of one colour is the index repeated over the block's bytes.
+template <int Depth>
+void index_row(const std::uint32_t* p, const Palette& palette, png_byte* out) {
+  constexpr int kPerByte = 8 / Depth;
+  constexpr int kBlockBytes = kBlock / kPerByte;
+  std::uint32_t last = p[0];
+  png_byte last_index = palette.index(last);
+  for (int x = 0; x < kDisplayWidth; x += kBlock, out += kBlockBytes) {
+    if (block_is(p + x, last)) {
+      std::memset(out, last_index * (0xFF / ((1 << Depth) - 1)), kBlockBytes);
+      continue;
+    }
+    for (int j = 0; j < kBlockBytes; ++j) {
+      unsigned b = 0;
+      for (int k = 0; k < kPerByte; ++k) {
+        const std::uint32_t c = p[x + j * kPerByte + k];
+        if (c != last) {
+          last = c;
+          last_index = palette.index(c);
+        }
+        b = b << Depth | last_index;
+      }
+      out[j] = static_cast<png_byte>(b);
+    }
+  }
+}
 
+void rgb_row(const std::uint32_t* p, png_byte* out) {
+  for (int x = 0; x < kDisplayWidth; ++x) {
+    out[3 * x + 0] = static_cast<png_byte>(p[x] >> 16);
+    out[3 * x + 1] = static_cast<png_byte>(p[x] >> 8);
+    out[3 * x + 2] = static_cast<png_byte>(p[x]);
+  }
+}
+
+// The header, the rows and the end, from a libpng that is set up; errors leave by longjmp. Not inlined
+// into write_png, so that none of its values live in the frame that setjmp saved.
+[[gnu::noinline]] void write_rows(png_structp png, png_infop info, const Frame& frame, const Palette* palette) {
+  const bool indexed = palette != nullptr;
+  const int depth = indexed ? palette->depth() : 8;
+  if (indexed) {
+    // Flat areas of a few colours: rows as they are, each run of a colour one back-reference of zlib's
+    // run-length strategy (no string matching). A smaller hash and symbol buffer than zlib's default
+    // suit it: fewer bytes to clear, and no larger a file.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_compression_mem_level(png, 4);
+  } else {
+    // A picture beneath: its left neighbour predicts a pixel, at a fast zlib level.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(png, 3);
+  }
+  png_set_IHDR(png, info, kDisplayWidth, kDisplayHeight, depth,
+               indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (indexed) png_set_PLTE(png, info, palette->colours(), palette->size());
+  png_write_info(png, info);
+  png_byte row[kDisplayWidth * 3];
+  for (int y = 0; y < kDisplayHeight; ++y) {
+    const std::uint32_t* pixels = frame.data() + static_cast<std::size_t>(y) * kDisplayWidth;
+    switch (depth) {
+      case 1: index_row<1>(pixels, *palette, row); break;
+      case 2: index_row<2>(pixels, *palette, row); break;
+      case 4: index_row<4>(pixels, *palette, row); break;
+      default: indexed ? index_row<8>(pixels, *palette, row) : rgb_row(pixels, row); break;
+    }
+    png_write_row(png, row);
+  }
+  png_write_end(png, nullptr);
+}
+
+// Only plain data lives across the setjmp here: libpng's errors come back by longjmp.
+bool write_png(const Frame& frame, const Palette* palette, std::string* png_bytes, std::string* error) {
   png_bytes->clear();
   Sink sink{png_bytes};
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, error, on_error, on_warning);
@@ -103,17 +201,7 @@ bool write_picture(const Picture& picture, std::string* png_bytes, std::string* 
     return false;
   }
   png_set_write_fn(png, &sink, write_bytes, flush_nothing);
-  // Captures are mostly flat areas: one cheap filter (none for indices, left neighbour for RGB) and a fast
-  // zlib level cost a fraction of libpng's adaptive filtering at the default level, for a few more bytes.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, indexed ? PNG_FILTER_NONE : PNG_FILTER_SUB);
-  png_set_compression_level(png, indexed ? 6 : 3);
-  png_set_IHDR(png, info, kDisplayWidth, kDisplayHeight, picture.depth,
-               indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (indexed) png_set_PLTE(png, info, picture.palette, picture.colours);
-  png_set_rows(png, info, row_pointers);
-  // Indices below 8 bits a pixel are packed from one byte each as the rows are written.
-  png_write_png(png, info, picture.depth < 8 ? PNG_TRANSFORM_PACKING : PNG_TRANSFORM_IDENTITY, nullptr);
+  write_rows(png, info, frame, palette);
   png_destroy_write_struct(&png, &info);
   return true;
 }
@@ -121,20 +209,10 @@ bool write_picture(const Picture& picture, std::string* png_bytes, std::string* 
 }  // namespace
 
 bool encode_png(const Frame& frame, std::string* png_bytes, std::string* error) {
-  Picture picture;
-  picture.pixels.resize(static_cast<std::size_t>(kDisplayWidth) * kDisplayHeight * 3);
-  if (index_colours(frame, picture.pixels.data(), picture.palette, &picture.colours)) {
-    const int n = picture.colours;
-    picture.depth = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
-  } else {
-    picture.colours = 0;
-    for (std::size_t i = 0; i < frame.size(); ++i) {
-      picture.pixels[3 * i + 0] = static_cast<png_byte>(frame[i] >> 16);
-      picture.pixels[3 * i + 1] = static_cast<png_byte>(frame[i] >> 8);
-      picture.pixels[3 * i + 2] = static_cast<png_byte>(frame[i]);
-    }
-  }
-  return write_picture(picture, png_bytes, error);
+  // A frame of at most 256 colours is written as an indexed picture, any other as RGB.
+  Palette palette;
+  const bool indexed = palette.take(frame);
+  return write_png(frame, indexed ? &palette : nullptr, png_bytes, error);
 }
 
 }  // namespace raduvod

@@ -130,7 +130,9 @@ bool parse_line(std::string_view line, std::vector<std::string_view>& words, Scr
 }  // namespace
 
 ScriptReader::ScriptReader(ScriptSource source, std::string name)
-    : source_(std::move(source)), name_(std::move(name)), block_(64 * 1024) {}
+    : source_(std::move(source)),
+      name_(std::move(name)),
+      block_(std::make_unique_for_overwrite<char[]>(kBlockBytes)) {}
 
 bool ScriptReader::read_line(bool* too_long) {
   line_.clear();
@@ -139,7 +141,7 @@ bool ScriptReader::read_line(bool* too_long) {
   for (;;) {
     if (at_ == filled_) {
       if (ended_) return any;
-      filled_ = source_(block_.data(), block_.size());
+      filled_ = source_(block_.get(), kBlockBytes);
       at_ = 0;
       if (filled_ == 0) {
         ended_ = true;
@@ -147,7 +149,7 @@ bool ScriptReader::read_line(bool* too_long) {
       }
     }
     any = true;
-    const char* start = block_.data() + at_;
+    const char* start = block_.get() + at_;
     const std::size_t available = filled_ - at_;
     const void* newline = std::memchr(start, '\n', available);
     const std::size_t take = newline ? static_cast<const char*>(newline) - start : available;

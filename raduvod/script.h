@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,7 +60,9 @@ class ScriptReader {
 
   ScriptSource source_;
   std::string name_;
-  std::vector<char> block_;
+  // What the source gave last, [0, filled_) of kBlockBytes; never read past what it wrote.
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
+  std::unique_ptr<char[]> block_;
   std::size_t at_ = 0, filled_ = 0;
   bool ended_ = false;
   std::string line_;

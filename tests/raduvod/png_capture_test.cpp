@@ -1,5 +1,5 @@
 // Captures decode to the frame's own colours at every palette size the encoder picks a form for (1, 2, 4
-// and 8 bits of index, and RGB past 256 colours).
+// and 8 bits of index, and RGB past 256 colours), in short runs and in long ones.
 #include "raduvod/png_capture.h"
 
 #include <gtest/gtest.h>
@@ -31,22 +31,29 @@ std::vector<uint32_t> decode(const std::string& bytes) {
 }
 
 TEST(PngCapture, DecodesToTheFramesColoursAtEveryPaletteSize) {
-  for (int colours : {1, 2, 3, 4, 5, 16, 17, 255, 256, 257, 5000}) {
-    SCOPED_TRACE(colours);
-    auto frame = std::make_unique<Frame>();
-    // Colours in runs of uneven lengths, each with all three channels different, the last one alone.
-    for (std::size_t i = 0; i < frame->size(); ++i) {
-      const uint32_t k = static_cast<uint32_t>((i / 7 + i % 3) % colours);
-      (*frame)[i] = (k * 2654435761u) & 0xFFFFFFu;
+  // Colours that change at nearly every pixel, inside every block the encoder compares at once, and colours
+  // in runs of uneven lengths up to 29 pixels, which make whole blocks of one colour and runs that go on
+  // across the end of a row. Each colour has all three channels different.
+  for (bool long_runs : {false, true}) {
+    for (int colours : {1, 2, 3, 4, 5, 16, 17, 255, 256, 257, 5000}) {
+      SCOPED_TRACE(testing::Message() << (long_runs ? "long runs, " : "short runs, ") << colours);
+      auto frame = std::make_unique<Frame>();
+      for (std::size_t i = 0; i < frame->size(); ++i) {
+        const std::size_t n = long_runs ? i / 29 + i / 61 : i / 7 + i % 3;
+        const uint32_t k = static_cast<uint32_t>(n % colours);
+        (*frame)[i] = (k * 2654435761u) & 0xFFFFFFu;
+      }
+      std::string png, error;
+      ASSERT_TRUE(raduvod::encode_png(*frame, &png, &error)) << error;
+      const std::vector<uint32_t> decoded = decode(png);
+      ASSERT_EQ(decoded.size(), frame->size());
+      EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), frame->begin()));
+      // The form: an indexed colour type (3) up to 256 colours at the fewest bits that hold an index, RGB (2)
+      // of 8 bits past them; bytes 24 and 25 of the file.
+      ASSERT_GT(png.size(), 25u);
+      EXPECT_EQ(png[24], colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8);
+      EXPECT_EQ(png[25], colours <= 256 ? 3 : 2);
     }
-    std::string png, error;
-    ASSERT_TRUE(raduvod::encode_png(*frame, &png, &error)) << error;
-    const std::vector<uint32_t> decoded = decode(png);
-    ASSERT_EQ(decoded.size(), frame->size());
-    EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), frame->begin()));
-    // The form: an indexed colour type (3) up to 256 colours, RGB (2) past them; byte 25 of the file.
-    ASSERT_GT(png.size(), 25u);
-    EXPECT_EQ(png[25], colours <= 256 ? 3 : 2);
   }
 }
 
