@@ -26,39 +26,82 @@ const std::string& hex_text() {
   return text;
 }
 
-void BM_ComposeFrame(benchmark::State& state) {
-  auto d = std::make_unique<raduvod::Display>();
-  d->button(0, 0, " SET DOTS ", 1);
-  d->ellipse(256, 240, 200, 100, 511, 886, 1);
-  d->fill(0, 0, 511, 479, 0x1F, 1);
-  d->cursor_on(255, 239);
+// The display as the program leaves it after a fit: the menu bar's buttons in the interface plane with
+// their labels cut out, seven dots, the fitted ellipse and its centre's cross, three lines of result text
+// with kanji, the cursor at the side; only planes 5..7 enabled, as the program enables them. Built once.
+const raduvod::Display& result_display() {
+  static const std::unique_ptr<raduvod::Display> display = [] {
+    static raduvod::Font font;
+    std::string error;
+    if (!hex_text().empty()) font.load_hex(hex_text(), &error);  // without the glyph file: replacement boxes
+    auto d = std::make_unique<raduvod::Display>(&font);
+    d->set_plane_enable(0xE0);
+    d->button(0, 0, " SET DOTS ", 1);
+    d->button(95, 0, " EXEC ", 1);
+    d->button(380, 0, " HELP ", 1);
+    d->button(430, 0, " \x8a\x6d\x94\x46 ", 1);  // the confirm button
+    const raduvod::Point dots[] = {{343, 290}, {318, 305}, {278, 302}, {231, 283}, {191, 252}, {168, 218}, {169, 190}};
+    for (const raduvod::Point& p : dots) d->dot(p.x, p.y, 1);
+    d->ellipse(256, 240, 100, 50, 508, 889, 1);
+    d->line(253, 240, 259, 240, 1);
+    d->line(256, 237, 256, 243, 1);
+    d->text(1, 28, "\x92\x86\x90\x53\x8d\xc0\x95\x57 ( 256.0, 240.1 )");
+    d->text(1, 29, "\x8e\xe5\x8e\xb2\x94\xbc\x8c\x61 = 100.4,  \x95\x9b\x8e\xb2\x94\xbc\x8c\x61 =  49.5");
+    d->text(1, 30, "\x8e\xe5\x8e\xb2\x8c\x58\x8e\xce\x8a\x70 =  29.8 (\x93\x78)");
+    d->cursor_on(500, 300);
+    return d;
+  }();
+  return *display;
+}
+
+// A picture for the gray memory beneath: smooth shading with fine detail, no two neighbouring chunks alike.
+const std::vector<uint8_t>& gray_picture() {
+  static const std::vector<uint8_t> gray = [] {
+    std::vector<uint8_t> g(raduvod::kDisplayWidth * raduvod::kDisplayHeight);
+    for (int y = 0; y < raduvod::kDisplayHeight; ++y)
+      for (int x = 0; x < raduvod::kDisplayWidth; ++x)
+        g[static_cast<std::size_t>(y * raduvod::kDisplayWidth + x)] = static_cast<uint8_t>((x + y) / 4 + (x * y) % 7);
+    return g;
+  }();
+  return gray;
+}
+
+// Every pixel of the frame composed, each time.
+void compose_loop(benchmark::State& state, const uint8_t* ground) {
+  const raduvod::Display& d = result_display();
   auto frame = std::make_unique<raduvod::Frame>();
   for (auto _ : state) {
-    d->compose(*frame);
+    d.compose(*frame, ground);
     benchmark::DoNotOptimize(frame->data());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * raduvod::kDisplayWidth * raduvod::kDisplayHeight);
 }
+
+void BM_ComposeFrame(benchmark::State& state) { compose_loop(state, nullptr); }
 BENCHMARK(BM_ComposeFrame);
 
 // The same over a gray image memory shown beneath the planes, as the device composes by default.
-void BM_ComposeFrameOverGray(benchmark::State& state) {
-  auto d = std::make_unique<raduvod::Display>();
-  d->button(0, 0, " SET DOTS ", 1);
-  d->ellipse(256, 240, 200, 100, 511, 886, 1);
-  d->cursor_on(255, 239);
-  std::vector<uint8_t> gray(raduvod::kDisplayWidth * raduvod::kDisplayHeight);
-  for (std::size_t i = 0; i < gray.size(); ++i) gray[i] = static_cast<uint8_t>(i * 31 / 7);
+void BM_ComposeFrameOverGray(benchmark::State& state) { compose_loop(state, gray_picture().data()); }
+BENCHMARK(BM_ComposeFrameOverGray);
+
+// Each way of composing on its own (0 AVX2, 1 SSE2, 2 plain C++), over the gray memory.
+void BM_ComposePath(benchmark::State& state) {
+  const auto path = static_cast<raduvod::Display::ComposePath>(state.range(0));
+  if (!raduvod::Display::compose_path_available(path)) {
+    state.SkipWithError("this processor does not run it");
+    return;
+  }
+  const raduvod::Display& d = result_display();
   auto frame = std::make_unique<raduvod::Frame>();
   for (auto _ : state) {
-    d->compose(*frame, gray.data());
+    d.compose(*frame, gray_picture().data(), path);
     benchmark::DoNotOptimize(frame->data());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * raduvod::kDisplayWidth * raduvod::kDisplayHeight);
 }
-BENCHMARK(BM_ComposeFrameOverGray);
+BENCHMARK(BM_ComposePath)->DenseRange(0, 2);
 
 // The least any composition does: writing a whole frame, here as a copy of one already made. Composing
 // is measured against it, with the goal of 50 us a frame in absolute terms.

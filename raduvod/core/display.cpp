@@ -8,6 +8,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// AVX2 where the compiler can build it for a single function, picked at run time.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define RADUVOD_COMPOSE_AVX2 1
+#include <immintrin.h>
+#else
+#define RADUVOD_COMPOSE_AVX2 0
+#endif
 
 namespace raduvod {
 namespace {
@@ -21,6 +28,30 @@ constexpr const char* kCursor[kCursorH] = {
     "##    #oo#  ", "#     #oo#  ", "       #oo# ", "        ##  ",
 };
 
+// What a pixel byte shows when every plane is enabled: the drawing planes over the interface plane over
+// the 31 gray levels of planes 0..4; black when no plane is set.
+constexpr uint32_t colour_of(unsigned p) {
+  switch ((p >> 6) & 3) {
+    case 1:
+      return kColourValue1;
+    case 2:
+      return kColourValue2;
+    case 3:
+      return kColourValue3;
+    default:
+      break;
+  }
+  if (p & kInterfacePlane) return kColourInterface;
+  const uint32_t level = (p & 0x1F) * 255 / 31;
+  return level << 16 | level << 8 | level;
+}
+
+std::array<uint32_t, 256> palette_of(int32_t plane_enable) {
+  std::array<uint32_t, 256> lut{};
+  for (unsigned i = 0; i < 256; ++i) lut[i] = colour_of(i & static_cast<unsigned>(plane_enable));
+  return lut;
+}
+
 }  // namespace
 
 Rect clip_rect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Rect& within) {
@@ -33,7 +64,8 @@ Rect clip_rect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Rect& withi
           static_cast<int32_t>(bottom)};
 }
 
-Display::Display(const Font* font) : planes_(kDisplayWidth * kDisplayHeight, 0), font_(font) {}
+Display::Display(const Font* font)
+    : planes_(kDisplayWidth * kDisplayHeight, 0), font_(font), palette_(palette_of(plane_enable_)) {}
 
 void Display::clear() {
   std::fill(planes_.begin(), planes_.end(), 0);
@@ -44,6 +76,7 @@ void Display::set_plane_select(int32_t mask) { plane_select_ = mask; }
 
 void Display::set_plane_enable(int32_t mask) {
   plane_enable_ = mask;
+  palette_ = palette_of(mask);
   ++generation_;
 }
 
@@ -100,93 +133,196 @@ void Display::cursor_move(int32_t x, int32_t y) {
   cursor_y_ = y;
 }
 
-std::array<uint32_t, 256> Display::palette() const {
-  std::array<uint32_t, 256> lut{};
-  for (int i = 0; i < 256; ++i) {
-    const int p = i & plane_enable_;
-    uint32_t colour = 0x000000;
-    if (p & kDrawPlanes) {
-      switch ((p >> 6) & 3) {
-        case 1:
-          colour = kColourValue1;
-          break;
-        case 2:
-          colour = kColourValue2;
-          break;
-        default:
-          colour = kColourValue3;
-          break;
-      }
-    } else if (p & kInterfacePlane) {
-      colour = kColourInterface;
-    } else if (p & 0x1F) {
-      const uint32_t level = static_cast<uint32_t>((p & 0x1F) * 255 / 31);
-      colour = level << 16 | level << 8 | level;
-    }
-    lut[static_cast<std::size_t>(i)] = colour;
-  }
-  return lut;
-}
-
 namespace {
 
-constexpr std::size_t kChunk = 16;  // pixels composed at a time; the display's size is a multiple of it
+uint32_t gray_of(uint8_t level) { return uint32_t{level} * 0x010101u; }
+
+// ---- 16 pixels at a time, written whole where they are uniform, in plain C++ or with SSE2 ----
+
+constexpr std::size_t kChunk = 16;
 static_assert(kDisplayWidth * kDisplayHeight % kChunk == 0);
 
-// The gray pixels of a chunk as 0x00GGGGGG words.
-void gray_chunk(const uint8_t* gray, uint32_t* out) {
+struct PortableStores {
+  static void gray(const uint8_t* levels, uint32_t* out) {
+    for (std::size_t k = 0; k < kChunk; ++k) out[k] = gray_of(levels[k]);
+  }
+  static void fill(uint32_t colour, uint32_t* out) {
+    for (std::size_t k = 0; k < kChunk; ++k) out[k] = colour;
+  }
+};
+
 #if defined(__SSE2__)
-  const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gray));
-  const __m128i low = _mm_unpacklo_epi8(g, g), high = _mm_unpackhi_epi8(g, g);  // GG per pixel
-  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
-  __m128i* o = reinterpret_cast<__m128i*>(out);
-  _mm_storeu_si128(o + 0, _mm_and_si128(_mm_unpacklo_epi16(low, low), rgb));
-  _mm_storeu_si128(o + 1, _mm_and_si128(_mm_unpackhi_epi16(low, low), rgb));
-  _mm_storeu_si128(o + 2, _mm_and_si128(_mm_unpacklo_epi16(high, high), rgb));
-  _mm_storeu_si128(o + 3, _mm_and_si128(_mm_unpackhi_epi16(high, high), rgb));
-#else
-  for (std::size_t k = 0; k < kChunk; ++k) out[k] = uint32_t{gray[k]} * 0x010101u;
+struct Sse2Stores {
+  // The levels as 0x00GGGGGG words.
+  static void gray(const uint8_t* levels, uint32_t* out) {
+    const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels));
+    const __m128i low = _mm_unpacklo_epi8(g, g), high = _mm_unpackhi_epi8(g, g);  // GG per pixel
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    __m128i* o = reinterpret_cast<__m128i*>(out);
+    _mm_storeu_si128(o + 0, _mm_and_si128(_mm_unpacklo_epi16(low, low), rgb));
+    _mm_storeu_si128(o + 1, _mm_and_si128(_mm_unpackhi_epi16(low, low), rgb));
+    _mm_storeu_si128(o + 2, _mm_and_si128(_mm_unpacklo_epi16(high, high), rgb));
+    _mm_storeu_si128(o + 3, _mm_and_si128(_mm_unpackhi_epi16(high, high), rgb));
+  }
+  static void fill(uint32_t colour, uint32_t* out) {
+    const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
+    __m128i* o = reinterpret_cast<__m128i*>(out);
+    for (int k = 0; k < 4; ++k) _mm_storeu_si128(o + k, c);
+  }
+};
 #endif
-}
 
-void fill_chunk(uint32_t colour, uint32_t* out) {
-#if defined(__SSE2__)
-  const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
-  __m128i* o = reinterpret_cast<__m128i*>(out);
-  for (int k = 0; k < 4; ++k) _mm_storeu_si128(o + k, c);
-#else
-  for (std::size_t k = 0; k < kChunk; ++k) out[k] = colour;
-#endif
-}
-
-}  // namespace
-
-// Chunk by chunk: most of a frame is chunks with no enabled plane bit set (the ground, or black) or of a
-// single plane value, which are written whole; only the others go pixel by pixel through the palette.
-void Display::compose(Frame& out, const uint8_t* ground) const {
-  const std::array<uint32_t, 256> lut = palette();
-  const uint8_t* src = planes_.data();
-  const uint8_t enabled = static_cast<uint8_t>(plane_enable_);
+// A chunk without any enabled plane bit is the ground (or black), a chunk of one value one colour; only
+// the others go pixel by pixel through the palette.
+template <typename Stores>
+void compose_chunks(const uint8_t* src, const uint8_t* ground, uint8_t enabled, const uint32_t* lut,
+                    uint32_t* out, std::size_t count) {
   const uint64_t enabled8 = uint64_t{enabled} * 0x0101010101010101u;
-  for (std::size_t i = 0; i < out.size(); i += kChunk) {
+  for (std::size_t i = 0; i < count; i += kChunk) {
     uint64_t a, b;
     std::memcpy(&a, src + i, 8);
     std::memcpy(&b, src + i + 8, 8);
-    uint32_t* o = out.data() + i;
+    uint32_t* o = out + i;
     if (((a | b) & enabled8) == 0) {
-      // No enabled plane: the ground shows, or the colour of nothing enabled.
       if (ground != nullptr)
-        gray_chunk(ground + i, o);
+        Stores::gray(ground + i, o);
       else
-        fill_chunk(lut[src[i]], o);
+        Stores::fill(lut[src[i]], o);
     } else if (a == b && a == uint64_t{src[i]} * 0x0101010101010101u) {
-      fill_chunk(lut[src[i]], o);  // one value, some plane of it enabled
+      Stores::fill(lut[src[i]], o);
     } else if (ground == nullptr) {
       for (std::size_t k = 0; k < kChunk; ++k) o[k] = lut[src[i + k]];
     } else {
       for (std::size_t k = 0; k < kChunk; ++k)
-        o[k] = (src[i + k] & enabled) != 0 ? lut[src[i + k]] : uint32_t{ground[i + k]} * 0x010101u;
+        o[k] = (src[i + k] & enabled) != 0 ? lut[src[i + k]] : gray_of(ground[i + k]);
     }
+  }
+}
+
+// ---- 32 pixels at a time with AVX2, chosen at run time: the build itself targets any x86-64 ----
+
+#if RADUVOD_COMPOSE_AVX2
+constexpr std::size_t kWideChunk = 32;
+static_assert(kDisplayWidth * kDisplayHeight % kWideChunk == 0);
+
+// Uniform chunks as above, by the enabled bits alone. A mixed chunk goes 16 pixels at a time through
+// byte tables: the enabled top planes (5..7) of a pixel pick the blue, green and red of its colour, and
+// where they are all clear the gray byte (the level of planes 0..4, or the ground where no enabled plane
+// is set) is taken for all three. The mixed part keeps to 16-byte operations, which cost half of the
+// 32-byte ones on processors that split those.
+__attribute__((target("avx2"))) void compose_avx2(const uint8_t* src, const uint8_t* ground, uint8_t enabled,
+                                                  const uint32_t* lut, uint32_t* out, std::size_t count) {
+  alignas(16) uint8_t levels[32];
+  for (unsigned n = 0; n < 32; ++n) levels[n] = static_cast<uint8_t>(colour_of(n) & 0xFF);
+  alignas(16) uint8_t channels[3][16] = {};  // blue, green, red of the top planes 1..7; 0 for none
+  for (unsigned t = 1; t < 8; ++t)
+    for (unsigned c = 0; c < 3; ++c) channels[c][t] = static_cast<uint8_t>(colour_of(t << 5) >> (8 * c));
+  const __m128i low_levels = _mm_load_si128(reinterpret_cast<const __m128i*>(levels));
+  const __m128i high_levels = _mm_load_si128(reinterpret_cast<const __m128i*>(levels + 16));
+  const __m128i blues = _mm_load_si128(reinterpret_cast<const __m128i*>(channels[0]));
+  const __m128i greens = _mm_load_si128(reinterpret_cast<const __m128i*>(channels[1]));
+  const __m128i reds = _mm_load_si128(reinterpret_cast<const __m128i*>(channels[2]));
+  const __m128i en16 = _mm_set1_epi8(static_cast<char>(enabled));
+  const __m128i low5 = _mm_set1_epi8(0x1F), bit4 = _mm_set1_epi8(0x10), top3 = _mm_set1_epi8(7);
+  const __m128i zero16 = _mm_setzero_si128();
+  const __m256i en = _mm256_set1_epi8(static_cast<char>(enabled));
+  // Gray bytes 0..3 (low lane) and 4..7 (high lane) of 16 to 0x00GGGGGG words; the same from 8..15.
+  const __m256i spread_low = _mm256_setr_epi8(0, 0, 0, -128, 1, 1, 1, -128, 2, 2, 2, -128, 3, 3, 3, -128,  //
+                                              4, 4, 4, -128, 5, 5, 5, -128, 6, 6, 6, -128, 7, 7, 7, -128);
+  const __m256i spread_high = _mm256_add_epi8(spread_low, _mm256_set1_epi32(0x00080808));
+  for (std::size_t i = 0; i < count; i += kWideChunk) {
+    const __m256i q = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), en);
+    __m256i* o = reinterpret_cast<__m256i*>(out + i);
+    if (_mm256_testz_si256(q, q)) {
+      if (ground != nullptr) {
+        for (int h = 0; h < 2; ++h) {
+          const __m256i g =
+              _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ground + i + 16 * h)));
+          _mm256_storeu_si256(o + 2 * h, _mm256_shuffle_epi8(g, spread_low));
+          _mm256_storeu_si256(o + 2 * h + 1, _mm256_shuffle_epi8(g, spread_high));
+        }
+      } else {
+        const __m256i c = _mm256_set1_epi32(static_cast<int>(lut[0]));
+        for (int k = 0; k < 4; ++k) _mm256_storeu_si256(o + k, c);
+      }
+      continue;
+    }
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(q, _mm256_broadcastb_epi8(_mm256_castsi256_si128(q)))) == -1) {
+      const __m256i c = _mm256_set1_epi32(static_cast<int>(lut[src[i]]));
+      for (int k = 0; k < 4; ++k) _mm256_storeu_si256(o + k, c);
+      continue;
+    }
+    for (std::size_t h = 0; h < kWideChunk; h += 16) {
+      const __m128i p = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + h)), en16);
+      const __m128i low = _mm_and_si128(p, low5);
+      __m128i gray = _mm_blendv_epi8(_mm_shuffle_epi8(low_levels, low), _mm_shuffle_epi8(high_levels, low),
+                                     _mm_cmpeq_epi8(_mm_and_si128(p, bit4), bit4));
+      if (ground != nullptr)
+        gray = _mm_blendv_epi8(gray, _mm_loadu_si128(reinterpret_cast<const __m128i*>(ground + i + h)),
+                               _mm_cmpeq_epi8(p, zero16));
+      const __m128i top = _mm_and_si128(_mm_srli_epi16(p, 5), top3);
+      gray = _mm_and_si128(gray, _mm_cmpeq_epi8(top, zero16));
+      const __m128i b = _mm_or_si128(_mm_shuffle_epi8(blues, top), gray);
+      const __m128i g = _mm_or_si128(_mm_shuffle_epi8(greens, top), gray);
+      const __m128i r = _mm_or_si128(_mm_shuffle_epi8(reds, top), gray);
+      const __m128i bg_low = _mm_unpacklo_epi8(b, g), bg_high = _mm_unpackhi_epi8(b, g);
+      const __m128i r_low = _mm_unpacklo_epi8(r, zero16), r_high = _mm_unpackhi_epi8(r, zero16);
+      __m128i* o16 = reinterpret_cast<__m128i*>(out + i + h);
+      _mm_storeu_si128(o16 + 0, _mm_unpacklo_epi16(bg_low, r_low));
+      _mm_storeu_si128(o16 + 1, _mm_unpackhi_epi16(bg_low, r_low));
+      _mm_storeu_si128(o16 + 2, _mm_unpacklo_epi16(bg_high, r_high));
+      _mm_storeu_si128(o16 + 3, _mm_unpackhi_epi16(bg_high, r_high));
+    }
+  }
+}
+#endif
+
+}  // namespace
+
+bool Display::compose_path_available(ComposePath path) {
+  switch (path) {
+    case ComposePath::kAvx2:
+#if RADUVOD_COMPOSE_AVX2
+      return __builtin_cpu_supports("avx2");
+#else
+      return false;
+#endif
+    case ComposePath::kSse2:
+#if defined(__SSE2__)
+      return true;
+#else
+      return false;
+#endif
+    case ComposePath::kPortable:
+      return true;
+  }
+  return false;
+}
+
+void Display::compose(Frame& out, const uint8_t* ground) const {
+  static const ComposePath fastest = compose_path_available(ComposePath::kAvx2)   ? ComposePath::kAvx2
+                                     : compose_path_available(ComposePath::kSse2) ? ComposePath::kSse2
+                                                                                   : ComposePath::kPortable;
+  compose(out, ground, fastest);
+}
+
+void Display::compose(Frame& out, const uint8_t* ground, ComposePath path) const {
+  const uint8_t* src = planes_.data();
+  const uint8_t enabled = static_cast<uint8_t>(plane_enable_);
+  switch (compose_path_available(path) ? path : ComposePath::kPortable) {
+#if RADUVOD_COMPOSE_AVX2
+    case ComposePath::kAvx2:
+      compose_avx2(src, ground, enabled, palette_.data(), out.data(), out.size());
+      break;
+#endif
+#if defined(__SSE2__)
+    case ComposePath::kSse2:
+      compose_chunks<Sse2Stores>(src, ground, enabled, palette_.data(), out.data(), out.size());
+      break;
+#endif
+    default:
+      compose_chunks<PortableStores>(src, ground, enabled, palette_.data(), out.data(), out.size());
+      break;
   }
   if (!cursor_shown_) return;
   const Rect sprite = clip_rect(cursor_x_, cursor_y_, static_cast<int64_t>(cursor_x_) + kCursorW - 1,

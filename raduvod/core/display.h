@@ -140,10 +140,16 @@ class Display {
   // sees. The ground (kDisplayWidth x kDisplayHeight levels, row by row; null for black) shows as 256
   // gray levels wherever no enabled plane is set.
   void compose(Frame& out, const uint8_t* ground = nullptr) const;
+  // The ways of composing, each giving the same frame: 32 pixels at a time with AVX2 where the processor
+  // has it, 16 at a time with SSE2, and plain C++ everywhere. compose() above takes the first of them
+  // the processor runs; this one is for comparing them.
+  enum class ComposePath { kAvx2, kSse2, kPortable };
+  static bool compose_path_available(ComposePath path);
+  void compose(Frame& out, const uint8_t* ground, ComposePath path) const;
   // Changes whenever the composed picture may have changed, so a front end presents only new frames.
   uint64_t generation() const { return generation_; }
   // What each pixel byte shows under the current plane enable mask.
-  std::array<uint32_t, 256> palette() const;
+  const std::array<uint32_t, 256>& palette() const { return palette_; }
 
  private:
   // Bit 0 of value as plane 6, bit 1 as plane 7.
@@ -163,6 +169,7 @@ class Display {
   const Font* font_;
   int32_t plane_select_ = 0;
   int32_t plane_enable_ = 0xFF;
+  std::array<uint32_t, 256> palette_;  // of plane_enable_
   bool cursor_shown_ = false;
   int32_t cursor_x_ = kCursorHome.x;
   int32_t cursor_y_ = kCursorHome.y;

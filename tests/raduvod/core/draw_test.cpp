@@ -364,29 +364,46 @@ namespace raduvod {
 namespace {
 
 // Composition writes uniform stretches whole: every pixel still comes out as the palette (or the ground
-// beneath it) gives it, with stretches of every kind next to pixels of their own, at each plane mask.
+// beneath it) gives it, with stretches of every kind next to pixels of their own, at each plane mask and
+// by each way of composing the processor runs.
 TEST(Compose, EqualsThePaletteOfEveryPixelWithAndWithoutGround) {
   auto d = std::make_unique<Display>();
   d->fill(0, 0, 100, 479, 0x1F, 1);            // a gray level over whole chunks
   d->fill(200, 10, 511, 20, 0xFF, 1);          // every plane at once
   d->ellipse(256, 240, 200, 100, 511, 886, 2);  // single pixels of a value
   d->fill(300, 300, 300, 300, 0x20, 1);        // one interface pixel alone
+  // Rows of every byte value, in runs of 1 to 40 pixels, so that chunks hold any mixture.
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+  for (int32_t y = 400; y < 440; ++y)
+    for (int32_t x = 0; x < kDisplayWidth;) {
+      const int32_t run = static_cast<int32_t>(1 + next() % (y % 2 ? 40 : 3));
+      d->fill(x, y, x + run - 1, y, 0xFF, 0);
+      d->fill(x, y, x + run - 1, y, static_cast<int32_t>(next() & 0xFF), -1);
+      x += run;
+    }
   std::vector<uint8_t> ground(kDisplayWidth * kDisplayHeight);
   for (std::size_t i = 0; i < ground.size(); ++i) ground[i] = static_cast<uint8_t>(i * 37 + i / 512);
   auto frame = std::make_unique<Frame>();
-  for (int32_t mask : {0xFF, 0x00, 0x1F, 0xC0, 0x20, 0x41}) {
-    SCOPED_TRACE(mask);
-    d->set_plane_enable(mask);
-    const std::array<uint32_t, 256> lut = d->palette();
-    for (const uint8_t* under : {static_cast<const uint8_t*>(nullptr), static_cast<const uint8_t*>(ground.data())}) {
-      d->compose(*frame, under);
-      int wrong = 0;
-      for (std::size_t i = 0; i < frame->size(); ++i) {
-        const uint8_t p = d->planes()[i];
-        const uint32_t want = under != nullptr && (p & mask) == 0 ? uint32_t{under[i]} * 0x010101u : lut[p];
-        wrong += (*frame)[i] != want;
+  for (const Display::ComposePath path :
+       {Display::ComposePath::kAvx2, Display::ComposePath::kSse2, Display::ComposePath::kPortable}) {
+    if (!Display::compose_path_available(path)) continue;
+    SCOPED_TRACE(static_cast<int>(path));
+    for (int32_t mask : {0xFF, 0x00, 0x1F, 0xC0, 0x20, 0x41, 0xE0, 0x9A}) {
+      SCOPED_TRACE(mask);
+      d->set_plane_enable(mask);
+      const std::array<uint32_t, 256> lut = d->palette();
+      for (const uint8_t* under : {static_cast<const uint8_t*>(nullptr), static_cast<const uint8_t*>(ground.data())}) {
+        frame->fill(0xDEADBEEF);
+        d->compose(*frame, under, path);
+        int wrong = 0;
+        for (std::size_t i = 0; i < frame->size(); ++i) {
+          const uint8_t p = d->planes()[i];
+          const uint32_t want = under != nullptr && (p & mask) == 0 ? uint32_t{under[i]} * 0x010101u : lut[p];
+          wrong += (*frame)[i] != want;
+        }
+        EXPECT_EQ(wrong, 0) << (under ? "over the ground" : "without ground");
       }
-      EXPECT_EQ(wrong, 0) << (under ? "over the ground" : "without ground");
     }
   }
 }
