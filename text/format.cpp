@@ -34,58 +34,125 @@ struct FormatState {
 
 FormatState g_state;
 
-void add_count(int64_t n) {
-  const int64_t total = static_cast<int64_t>(g_state.count) + n;
-  g_state.count = total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
+// ---- where the scanning core puts its characters ----
+
+// Short pieces, the usual ones, are copied and filled in place rather than through a call: two stores of
+// one size that overlap in the middle cover any length from that size to twice it (as memcpy does inside).
+void copy_short(char* to, const char* from, int64_t n) {
+  if (n >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n >= 2) {
+    uint16_t head, tail;
+    std::memcpy(&head, from, 2);
+    std::memcpy(&tail, from + n - 2, 2);
+    std::memcpy(to, &head, 2);
+    std::memcpy(to + n - 2, &tail, 2);
+  } else if (n == 1) {
+    *to = *from;
+  }
 }
 
-// How many of n characters go into the buffer: all of them without a bound, what fits with one.
-int64_t storable(int64_t n) { return g_state.room < 0 || n < g_state.room ? n : g_state.room; }
-
-void advance(int64_t stored) {
-  g_state.output += stored;
-  if (g_state.room > 0) g_state.room -= static_cast<int32_t>(stored);
+void fill_short(char* to, char c, int64_t n) {
+  const uint64_t eight = 0x0101010101010101u * static_cast<unsigned char>(c);
+  if (n >= 8) {
+    std::memcpy(to, &eight, 8);
+    std::memcpy(to + n - 8, &eight, 8);
+  } else if (n >= 4) {
+    const auto four = static_cast<uint32_t>(eight);
+    std::memcpy(to, &four, 4);
+    std::memcpy(to + n - 4, &four, 4);
+  } else if (n >= 2) {
+    const auto two = static_cast<uint16_t>(eight);
+    std::memcpy(to, &two, 2);
+    std::memcpy(to + n - 2, &two, 2);
+  } else if (n == 1) {
+    *to = c;
+  }
 }
 
-// n copies of c. In buffer mode the part beyond the bound is counted without being looped over.
-void emit_run(int32_t mode, char c, int64_t n) {
-  if (n <= 0) return;
-  if (mode == 0) {
-    for (int64_t k = 0; k < n; ++k) Lib_emit(mode, c);
-    return;
+void copy(char* to, const char* from, int64_t n) {
+  if (n <= 16) {
+    copy_short(to, from, n);
+  } else {
+    std::memcpy(to, from, static_cast<size_t>(n));
   }
-  const int64_t stored = storable(n);
-  if (stored > 0 && stored <= 16) {
-    // Through a local pointer: a character stored through the state's own pointer might be the state.
-    char* const out = g_state.output;
-    for (int64_t k = 0; k < stored; ++k) out[k] = c;
-    advance(stored);
-  } else if (stored > 0) {
-    std::memset(g_state.output, static_cast<unsigned char>(c), static_cast<size_t>(stored));
-    advance(stored);
-  }
-  add_count(n);
 }
 
-void emit_text(int32_t mode, const char* text, int64_t n) {
-  if (n <= 0) return;
-  if (mode == 0) {
-    for (int64_t k = 0; k < n; ++k) Lib_emit(mode, text[k]);
-    return;
+void fill(char* to, char c, int64_t n) {
+  if (n <= 16) {
+    fill_short(to, c, n);
+  } else {
+    std::memset(to, static_cast<unsigned char>(c), static_cast<size_t>(n));
   }
-  const int64_t stored = storable(n);
-  if (stored > 0) {
-    // Short pieces, the usual ones, are copied in place rather than through a call.
-    if (stored <= 16) {
-      char* const out = g_state.output;
-      for (int64_t k = 0; k < stored; ++k) out[k] = text[k];
-    } else {
-      std::memcpy(g_state.output, text, static_cast<size_t>(stored));
-    }
-    advance(stored);
-  }
-  add_count(n);
 }
+
+// A buffer, bounded or not. The scanning core keeps its sink in locals through a whole format (so that a
+// character stored at the output cannot be taken for the cursor or the count) and writes it back at the
+// end. In a bounded buffer the part of a piece beyond the bound is counted without being looped over.
+struct BufferSink {
+  char* output;   // next byte of the destination
+  int64_t room;   // bytes that may still be stored at output; INT64_MAX: no bound
+  int64_t count;  // characters emitted so far
+
+  int64_t storable(int64_t n) const { return n < room ? n : room; }
+
+  // Where n characters can be written straight in, or null when fewer fit; then advance(n).
+  char* reserve(int64_t n) const { return n <= room ? output : nullptr; }
+  void advance(int64_t n) {
+    output += n;
+    room -= n;
+    count += n;
+  }
+
+  // n copies of c.
+  void run(char c, int64_t n) {
+    if (n <= 0) return;
+    const int64_t stored = storable(n);
+    fill(output, c, stored);
+    output += stored;
+    room -= stored;
+    count += n;
+  }
+
+  void text(const char* text, int64_t n) {
+    if (n <= 0) return;
+    const int64_t stored = storable(n);
+    copy(output, text, stored);
+    output += stored;
+    room -= stored;
+    count += n;
+  }
+};
+
+// The system's text output: every character is handed to Lib_putchar as a byte value.
+struct ConsoleSink {
+  int64_t count;
+
+  char* reserve(int64_t) const { return nullptr; }  // nothing is written straight in
+  void advance(int64_t) {}
+
+  void run(char c, int64_t n) {
+    for (int64_t k = 0; k < n; ++k) Lib_putchar(static_cast<unsigned char>(c));
+    if (n > 0) count += n;
+  }
+
+  void text(const char* text, int64_t n) {
+    for (int64_t k = 0; k < n; ++k) Lib_putchar(static_cast<unsigned char>(text[k]));
+    if (n > 0) count += n;
+  }
+};
+
+int32_t saturated(int64_t count) { return count > INT32_MAX ? INT32_MAX : static_cast<int32_t>(count); }
 
 // ---- decimal digits of a word ----
 
@@ -94,18 +161,18 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The sign (none when 0), the decimal digits of v and a NUL at text; answers where the NUL is. Two digits a
-// step from the last one back.
-char* write_decimal(uint32_t v, char* text, char sign) {
-  char* p = text;
-  if (sign != 0) *p++ = sign;
-  // The digit count from the bit width (1233 / 4096 is just above log10(2)), put right by one comparison.
+// How many decimal digits v has: the count from the bit width (1233 / 4096 is just above log10(2)), put
+// right by one comparison.
+int32_t decimal_length(uint32_t v) {
   constexpr uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
                                   100000, 1000000, 10000000, 100000000, 1000000000};
   const int32_t estimate = static_cast<int32_t>(std::bit_width(v) * 1233) >> 12;
-  const int32_t n = v < 10 ? 1 : estimate + 1 - (v < kPowers[estimate] ? 1 : 0);
-  char* q = p + n;
-  *q = '\0';
+  return v < 10 ? 1 : estimate + 1 - (v < kPowers[estimate] ? 1 : 0);
+}
+
+// The decimal digits of v just before end, two a step from the last one back.
+void write_digits(uint32_t v, char* end) {
+  char* q = end;
   while (v >= 100) {
     const uint32_t pair = v % 100 * 2;
     v /= 100;
@@ -118,7 +185,16 @@ char* write_decimal(uint32_t v, char* text, char sign) {
   } else {
     *--q = static_cast<char>('0' + v);
   }
-  return p + n;
+}
+
+// The sign (none when 0), the decimal digits of v and a NUL at text; answers where the NUL is.
+char* write_decimal(uint32_t v, char* text, char sign) {
+  char* p = text;
+  if (sign != 0) *p++ = sign;
+  p += decimal_length(v);
+  *p = '\0';
+  write_digits(v, p);
+  return p;
 }
 
 // ---- digits of the integer part of a double ----
@@ -231,12 +307,6 @@ int32_t fit_exponent(double value, int32_t precision, int32_t signmode) {
 
 // ---- the scanning core ----
 
-char next() {
-  const char c = *g_state.format;
-  if (c != '\0') ++g_state.format;
-  return c;
-}
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Width and precision digits accumulate as int32 words do: past 2^31 - 1 they wrap around, so that a long
@@ -246,8 +316,177 @@ int32_t accumulate(int32_t so_far, char digit) {
   return static_cast<int32_t>(v);
 }
 
-int32_t arg_int() { return va_arg(*g_state.args, int32_t); }
-double arg_double() { return va_arg(*g_state.args, double); }
+// The scanning core: the format from f to its NUL into the sink, with the arguments from args. Answers
+// where it stopped (at the NUL). The sink, the format pointer and the argument list stay in locals.
+template <typename Sink>
+const char* scan(Sink& sink, const char* f, va_list* args) {
+  Sink s = sink;
+  // Every character is taken only after one that is not the NUL, and the scan stops at the first NUL
+  // taken: f never passes the byte after it.
+  const auto next = [&f] { return *f++; };
+  const auto arg_int = [args] { return va_arg(*args, int32_t); };
+  for (char c = next(); c != '\0'; c = next()) {
+    if (c != '%') {
+      // A run of plain characters goes out in one piece, as one character after another would.
+      const char* run = f - 1;
+      const char* end = f;
+      while (*end != '\0' && *end != '%') ++end;
+      f = end;
+      s.text(run, end - run);
+      continue;
+    }
+    bool left = false, alternate = false;
+    int32_t signmode = 1;
+    char pad = ' ';
+    int32_t width = -1, precision = -1, wide = 1;
+
+    c = next();
+    if (c <= '9') {  // the flags, the digits, '*' and '.' all come before '9'; a letter skips them all
+      if (c == '-') left = true, c = next();
+      if (c == '#') alternate = true, c = next();
+      if (c == '+') signmode = 2, c = next();
+      if (c == '0') pad = '0', c = next();
+      if (is_digit(c)) {
+        width = 0;
+        for (; is_digit(c); c = next()) width = accumulate(width, c);
+      }
+      if (c == '*') width = arg_int(), c = next();
+      if (c == '.') {
+        precision = 0;
+        for (c = next(); is_digit(c); c = next()) precision = accumulate(precision, c);
+        if (c == '*') precision = arg_int(), c = next();
+      }
+    }
+    if (c == 'l') {
+      c = next();
+    } else if (c == 'h') {
+      wide = 0;
+      c = next();
+    }
+    if (c == '\0') break;  // the format ends inside a conversion: nothing of it is emitted
+
+    char* const area = g_state.area;
+    const char* text = area;
+    int64_t n = -1;  // -1: measure text
+    const int32_t floating = precision < 0 ? 6 : precision;
+    switch (c) {
+      case 'd':
+      case 'D':
+        if (wide != 0) {
+          // What Lib_itoa writes for a signed decimal word (signmode 1 or 2), without its other cases.
+          const int32_t value = arg_int();
+          const uint32_t bits = static_cast<uint32_t>(value);
+          const uint32_t magnitude = value < 0 ? 0u - bits : bits;
+          const char sign = signmode >= 2 && value > 0 ? '+' : value < 0 ? '-' : 0;
+          // Without a precision, and where the whole field fits, the padding, sign and digits are written
+          // straight into the output in the order the general way below would emit them.
+          const int32_t digits = decimal_length(magnitude);
+          n = digits + (sign != 0 ? 1 : 0);
+          const int64_t field = width > n ? width : n;
+          char* out = precision < 0 ? s.reserve(field) : nullptr;
+          if (out != nullptr) {
+            if (left) {
+              fill(out + n, pad, field - n);
+            } else if (pad == '0') {
+              if (sign != 0) *out++ = sign;
+              fill(out, '0', field - n);
+              out += field - n;
+            } else {
+              fill(out, ' ', field - n);
+              out += field - n;
+            }
+            if (sign != 0 && (left || pad != '0')) *out++ = sign;
+            write_digits(magnitude, out + digits);
+            s.advance(field);
+            continue;
+          }
+          write_decimal(magnitude, area, sign);
+        } else {
+          n = Lib_itoa(arg_int(), area, 10, signmode, wide, 0) - area;
+        }
+        break;
+      case 'u':
+      case 'U':
+        n = Lib_itoa(arg_int(), area, 10, 0, wide, 0) - area;
+        break;
+      case 'o':
+      case 'O':
+        if (alternate) s.run('0', 1);
+        n = Lib_itoa(arg_int(), area, 8, 0, wide, 0) - area;
+        break;
+      case 'x':
+      case 'X':
+        if (alternate) {
+          s.run('0', 1);
+          s.run(c, 1);
+        }
+        n = Lib_itoa(arg_int(), area, 16, 0, wide, c == 'X') - area;
+        break;
+      case 'c':
+      case 'C':
+        area[0] = static_cast<char>(arg_int());
+        area[1] = '\0';
+        n = area[0] != '\0' ? 1 : 0;  // a NUL character ends the text: none is emitted
+        break;
+      case 's':
+      case 'S':
+        text = va_arg(*args, const char*);
+        if (text == nullptr) text = "(null)";
+        if (precision >= 0) n = static_cast<int64_t>(strnlen(text, static_cast<size_t>(precision)));
+        break;
+      case 'f':
+      case 'F':
+      case 'e':
+      case 'E':
+      case 'g':
+      case 'G': {
+        const double value = va_arg(*args, double);
+        const int32_t lower = c | 0x20;
+        const int32_t upper = c == 'E' || c == 'G';
+        if (!std::isfinite(value)) {
+          // As the conversions would: only the exponent form writes its letters in upper case (the
+          // fixed text that g keeps has none of its own).
+          write_non_finite(value, area, signmode, c == 'E');
+        } else if (lower == 'f') {
+          Lib_fixconv(value, area, fit_fixed(value, floating, signmode), signmode);
+        } else if (lower == 'e') {
+          Lib_expconv(value, area, fit_exponent(value, floating, signmode), signmode, upper);
+        } else {
+          const int32_t fixed = fit_fixed(value, floating, signmode);
+          const int64_t limit = (precision < 0 ? -1 : fixed) + 7;
+          if (fixed_length(value, fixed, signmode) > limit) {
+            Lib_expconv(value, area, fit_exponent(value, floating, signmode), signmode, upper);
+          } else {
+            Lib_fixconv(value, area, fixed, signmode);
+          }
+        }
+        precision = -1;
+        break;
+      }
+      default:
+        s.run(c, 1);
+        continue;
+    }
+
+    if (n < 0) n = static_cast<int64_t>(std::strlen(text));
+    if (precision >= 0 && n > precision) n = precision;
+    const int64_t padding = static_cast<int64_t>(width) - n;
+    if (!left) {
+      if (pad == '0' && n > 0 && (text[0] == '-' || text[0] == '+')) {
+        s.run(text[0], 1);
+        ++text;
+        --n;
+      }
+      s.run(pad, padding);
+      s.text(text, n);
+    } else {
+      s.text(text, n);
+      s.run(pad, padding);
+    }
+  }
+  sink = s;
+  return f - 1;  // at the NUL
+}
 
 }  // namespace
 
@@ -260,7 +499,7 @@ void Lib_emit(int32_t mode, char character) {
     *g_state.output++ = character;
     if (g_state.room > 0) --g_state.room;
   }
-  add_count(1);
+  if (g_state.count < INT32_MAX) ++g_state.count;
 }
 
 void Lib_formatbegin(const char* format, va_list* args, char* output, int32_t room) {
@@ -272,129 +511,17 @@ void Lib_formatbegin(const char* format, va_list* args, char* output, int32_t ro
 }
 
 int32_t Lib_format(int32_t mode) {
-  for (char c = next(); c != '\0'; c = next()) {
-    if (c != '%') {
-      // A run of plain characters goes out in one piece, as one character after another would.
-      const char* run = g_state.format - 1;
-      const char* end = run + 1;
-      while (*end != '\0' && *end != '%') ++end;
-      g_state.format = end;
-      emit_text(mode, run, end - run);
-      continue;
-    }
-    bool left = false, alternate = false;
-    int32_t signmode = 1;
-    char pad = ' ';
-    int32_t width = -1, precision = -1, wide = 1;
-
-    c = next();
-    if (c == '-') left = true, c = next();
-    if (c == '#') alternate = true, c = next();
-    if (c == '+') signmode = 2, c = next();
-    if (c == '0') pad = '0', c = next();
-    if (is_digit(c)) {
-      width = 0;
-      for (; is_digit(c); c = next()) width = accumulate(width, c);
-    }
-    if (c == '*') width = arg_int(), c = next();
-    if (c == '.') {
-      precision = 0;
-      for (c = next(); is_digit(c); c = next()) precision = accumulate(precision, c);
-      if (c == '*') precision = arg_int(), c = next();
-    }
-    if (c == 'l') {
-      c = next();
-    } else if (c == 'h') {
-      wide = 0;
-      c = next();
-    }
-    if (c == '\0') break;  // the format ends inside a conversion: nothing of it is emitted
-
-    const char* text = g_state.area;
-    int64_t n = -1;  // -1: measure text
-    const int32_t floating = precision < 0 ? 6 : precision;
-    switch (c) {
-      case 'd':
-      case 'D':
-        n = Lib_itoa(arg_int(), g_state.area, 10, signmode, wide, 0) - g_state.area;
-        break;
-      case 'u':
-      case 'U':
-        Lib_itoa(arg_int(), g_state.area, 10, 0, wide, 0);
-        break;
-      case 'o':
-      case 'O':
-        if (alternate) Lib_emit(mode, '0');
-        Lib_itoa(arg_int(), g_state.area, 8, 0, wide, 0);
-        break;
-      case 'x':
-      case 'X':
-        if (alternate) {
-          Lib_emit(mode, '0');
-          Lib_emit(mode, c);
-        }
-        Lib_itoa(arg_int(), g_state.area, 16, 0, wide, c == 'X');
-        break;
-      case 'c':
-      case 'C':
-        g_state.area[0] = static_cast<char>(arg_int());
-        g_state.area[1] = '\0';
-        break;
-      case 's':
-      case 'S':
-        text = va_arg(*g_state.args, const char*);
-        if (text == nullptr) text = "(null)";
-        if (precision >= 0) n = static_cast<int64_t>(strnlen(text, static_cast<size_t>(precision)));
-        break;
-      case 'f':
-      case 'F':
-      case 'e':
-      case 'E':
-      case 'g':
-      case 'G': {
-        const double value = arg_double();
-        const int32_t lower = c | 0x20;
-        const int32_t upper = c == 'E' || c == 'G';
-        if (!std::isfinite(value)) {
-          // As the conversions would: only the exponent form writes its letters in upper case (the
-          // fixed text that g keeps has none of its own).
-          write_non_finite(value, g_state.area, signmode, c == 'E');
-        } else if (lower == 'f') {
-          Lib_fixconv(value, g_state.area, fit_fixed(value, floating, signmode), signmode);
-        } else if (lower == 'e') {
-          Lib_expconv(value, g_state.area, fit_exponent(value, floating, signmode), signmode, upper);
-        } else {
-          const int32_t fixed = fit_fixed(value, floating, signmode);
-          const int64_t limit = (precision < 0 ? -1 : fixed) + 7;
-          if (fixed_length(value, fixed, signmode) > limit) {
-            Lib_expconv(value, g_state.area, fit_exponent(value, floating, signmode), signmode, upper);
-          } else {
-            Lib_fixconv(value, g_state.area, fixed, signmode);
-          }
-        }
-        precision = -1;
-        break;
-      }
-      default:
-        Lib_emit(mode, c);
-        continue;
-    }
-
-    if (n < 0) n = static_cast<int64_t>(std::strlen(text));
-    if (precision >= 0 && n > precision) n = precision;
-    const int64_t padding = static_cast<int64_t>(width) - n;
-    if (!left) {
-      if (pad == '0' && n > 0 && (text[0] == '-' || text[0] == '+')) {
-        Lib_emit(mode, text[0]);
-        ++text;
-        --n;
-      }
-      emit_run(mode, pad, padding);
-      emit_text(mode, text, n);
-    } else {
-      emit_text(mode, text, n);
-      emit_run(mode, pad, padding);
-    }
+  if (mode == 0) {
+    ConsoleSink sink{g_state.count};
+    g_state.format = scan(sink, g_state.format, g_state.args);
+    g_state.count = saturated(sink.count);
+  } else {
+    const bool bounded = g_state.room >= 0;
+    BufferSink sink{g_state.output, bounded ? g_state.room : INT64_MAX, g_state.count};
+    g_state.format = scan(sink, g_state.format, g_state.args);
+    g_state.output = sink.output;
+    if (bounded) g_state.room = static_cast<int32_t>(sink.room);
+    g_state.count = saturated(sink.count);
   }
   return g_state.count;
 }
