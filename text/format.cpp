@@ -341,11 +341,15 @@ const char* scan(Sink& sink, const char* f, va_list* args) {
     int32_t width = -1, precision = -1, wide = 1;
 
     c = next();
-    if (c <= '9') {  // the flags, the digits, '*' and '.' all come before '9'; a letter skips them all
-      if (c == '-') left = true, c = next();
-      if (c == '#') alternate = true, c = next();
-      if (c == '+') signmode = 2, c = next();
-      if (c == '0') pad = '0', c = next();
+    // The flags all come before '1', and they, the digits, '*' and '.' all before '9': a conversion
+    // letter right after the '%' skips them all.
+    if (c <= '9') {
+      if (c < '1') {
+        if (c == '-') left = true, c = next();
+        if (c == '#') alternate = true, c = next();
+        if (c == '+') signmode = 2, c = next();
+        if (c == '0') pad = '0', c = next();
+      }
       if (is_digit(c)) {
         width = 0;
         for (; is_digit(c); c = next()) width = accumulate(width, c);
@@ -369,103 +373,86 @@ const char* scan(Sink& sink, const char* f, va_list* args) {
     const char* text = area;
     int64_t n = -1;  // -1: measure text
     const int32_t floating = precision < 0 ? 6 : precision;
-    switch (c) {
-      case 'd':
-      case 'D':
-        if (wide != 0) {
-          // What Lib_itoa writes for a signed decimal word (signmode 1 or 2), without its other cases.
-          const int32_t value = arg_int();
-          const uint32_t bits = static_cast<uint32_t>(value);
-          const uint32_t magnitude = value < 0 ? 0u - bits : bits;
-          const char sign = signmode >= 2 && value > 0 ? '+' : value < 0 ? '-' : 0;
-          // Without a precision, and where the whole field fits, the padding, sign and digits are written
-          // straight into the output in the order the general way below would emit them.
-          const int32_t digits = decimal_length(magnitude);
-          n = digits + (sign != 0 ? 1 : 0);
-          const int64_t field = width > n ? width : n;
-          char* out = precision < 0 ? s.reserve(field) : nullptr;
-          if (out != nullptr) {
-            if (left) {
-              fill(out + n, pad, field - n);
-            } else if (pad == '0') {
-              if (sign != 0) *out++ = sign;
-              fill(out, '0', field - n);
-              out += field - n;
-            } else {
-              fill(out, ' ', field - n);
-              out += field - n;
-            }
-            if (sign != 0 && (left || pad != '0')) *out++ = sign;
-            write_digits(magnitude, out + digits);
-            s.advance(field);
-            continue;
+    // Every conversion letter is taken in either case. The conversions are told apart by comparisons, the
+    // usual ones first, rather than by a switch: the one indirect jump of its table predicts poorly when
+    // the conversions of a format alternate.
+    const char conversion = static_cast<char>(c | 0x20);
+    if (conversion == 'd') {
+      if (wide != 0) {
+        // What Lib_itoa writes for a signed decimal word (signmode 1 or 2), without its other cases.
+        const int32_t value = arg_int();
+        const uint32_t bits = static_cast<uint32_t>(value);
+        const uint32_t magnitude = value < 0 ? 0u - bits : bits;
+        const char sign = signmode >= 2 && value > 0 ? '+' : value < 0 ? '-' : 0;
+        // Without a precision, and where the whole field fits, the padding, sign and digits are written
+        // straight into the output in the order the general way below would emit them.
+        const int32_t digits = decimal_length(magnitude);
+        n = digits + (sign != 0 ? 1 : 0);
+        const int64_t field = width > n ? width : n;
+        char* out = precision < 0 ? s.reserve(field) : nullptr;
+        if (out != nullptr) {
+          if (left) {
+            fill(out + n, pad, field - n);
+          } else if (pad == '0') {
+            if (sign != 0) *out++ = sign;
+            fill(out, '0', field - n);
+            out += field - n;
+          } else {
+            fill(out, ' ', field - n);
+            out += field - n;
           }
-          write_decimal(magnitude, area, sign);
-        } else {
-          n = Lib_itoa(arg_int(), area, 10, signmode, wide, 0) - area;
+          if (sign != 0 && (left || pad != '0')) *out++ = sign;
+          write_digits(magnitude, out + digits);
+          s.advance(field);
+          continue;
         }
-        break;
-      case 'u':
-      case 'U':
-        n = Lib_itoa(arg_int(), area, 10, 0, wide, 0) - area;
-        break;
-      case 'o':
-      case 'O':
-        if (alternate) s.run('0', 1);
-        n = Lib_itoa(arg_int(), area, 8, 0, wide, 0) - area;
-        break;
-      case 'x':
-      case 'X':
-        if (alternate) {
-          s.run('0', 1);
-          s.run(c, 1);
-        }
-        n = Lib_itoa(arg_int(), area, 16, 0, wide, c == 'X') - area;
-        break;
-      case 'c':
-      case 'C':
-        area[0] = static_cast<char>(arg_int());
-        area[1] = '\0';
-        n = area[0] != '\0' ? 1 : 0;  // a NUL character ends the text: none is emitted
-        break;
-      case 's':
-      case 'S':
-        text = va_arg(*args, const char*);
-        if (text == nullptr) text = "(null)";
-        if (precision >= 0) n = static_cast<int64_t>(strnlen(text, static_cast<size_t>(precision)));
-        break;
-      case 'f':
-      case 'F':
-      case 'e':
-      case 'E':
-      case 'g':
-      case 'G': {
-        const double value = va_arg(*args, double);
-        const int32_t lower = c | 0x20;
-        const int32_t upper = c == 'E' || c == 'G';
-        if (!std::isfinite(value)) {
-          // As the conversions would: only the exponent form writes its letters in upper case (the
-          // fixed text that g keeps has none of its own).
-          write_non_finite(value, area, signmode, c == 'E');
-        } else if (lower == 'f') {
-          Lib_fixconv(value, area, fit_fixed(value, floating, signmode), signmode);
-        } else if (lower == 'e') {
+        write_decimal(magnitude, area, sign);
+      } else {
+        n = Lib_itoa(arg_int(), area, 10, signmode, wide, 0) - area;
+      }
+    } else if (conversion == 's') {
+      text = va_arg(*args, const char*);
+      if (text == nullptr) text = "(null)";
+      if (precision >= 0) n = static_cast<int64_t>(strnlen(text, static_cast<size_t>(precision)));
+    } else if (conversion == 'f' || conversion == 'e' || conversion == 'g') {
+      const double value = va_arg(*args, double);
+      const int32_t upper = c == 'E' || c == 'G';
+      if (!std::isfinite(value)) {
+        // As the conversions would: only the exponent form writes its letters in upper case (the
+        // fixed text that g keeps has none of its own).
+        write_non_finite(value, area, signmode, c == 'E');
+      } else if (conversion == 'f') {
+        Lib_fixconv(value, area, fit_fixed(value, floating, signmode), signmode);
+      } else if (conversion == 'e') {
+        Lib_expconv(value, area, fit_exponent(value, floating, signmode), signmode, upper);
+      } else {
+        const int32_t fixed = fit_fixed(value, floating, signmode);
+        const int64_t limit = (precision < 0 ? -1 : fixed) + 7;
+        if (fixed_length(value, fixed, signmode) > limit) {
           Lib_expconv(value, area, fit_exponent(value, floating, signmode), signmode, upper);
         } else {
-          const int32_t fixed = fit_fixed(value, floating, signmode);
-          const int64_t limit = (precision < 0 ? -1 : fixed) + 7;
-          if (fixed_length(value, fixed, signmode) > limit) {
-            Lib_expconv(value, area, fit_exponent(value, floating, signmode), signmode, upper);
-          } else {
-            Lib_fixconv(value, area, fixed, signmode);
-          }
+          Lib_fixconv(value, area, fixed, signmode);
         }
-        precision = -1;
-        break;
       }
-      default:
+      precision = -1;
+    } else if (conversion == 'u') {
+      n = Lib_itoa(arg_int(), area, 10, 0, wide, 0) - area;
+    } else if (conversion == 'o') {
+      if (alternate) s.run('0', 1);
+      n = Lib_itoa(arg_int(), area, 8, 0, wide, 0) - area;
+    } else if (conversion == 'x') {
+      if (alternate) {
+        s.run('0', 1);
         s.run(c, 1);
-        continue;
+      }
+      n = Lib_itoa(arg_int(), area, 16, 0, wide, c == 'X') - area;
+    } else if (conversion == 'c') {
+      area[0] = static_cast<char>(arg_int());
+      area[1] = '\0';
+      n = area[0] != '\0' ? 1 : 0;  // a NUL character ends the text: none is emitted
+    } else {
+      s.run(c, 1);  // not a conversion: the character itself, '%' among them
+      continue;
     }
 
     if (n < 0) n = static_cast<int64_t>(std::strlen(text));
