@@ -164,8 +164,8 @@ constexpr char kDigitPairs[] =
 // How many decimal digits v has: the count from the bit width (1233 / 4096 is just above log10(2)), put
 // right by one comparison.
 int32_t decimal_length(uint32_t v) {
-  constexpr uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
-                                  100000, 1000000, 10000000, 100000000, 1000000000};
+  static constexpr uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
+                                         100000, 1000000, 10000000, 100000000, 1000000000};
   const int32_t estimate = static_cast<int32_t>(std::bit_width(v) * 1233) >> 12;
   return v < 10 ? 1 : estimate + 1 - (v < kPowers[estimate] ? 1 : 0);
 }
