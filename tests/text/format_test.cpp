@@ -388,7 +388,9 @@ TEST(Format, AgreesWithHostSnprintf) {
 // ---- the bounded sink ----
 
 TEST(Format, BoundedBufferNeverWritesPastItsSize) {
-  const char* const formats[] = {"%s%d", "%20s|%-20d", "%.70f", "%#030x", "%f"};
+  // The integers' fields also right-aligned, with zeros after the sign and blanks before it, so that each
+  // fits the room in some sizes and not in others.
+  const char* const formats[] = {"%s%d", "%20s|%-20d", "%-8s|%012d", "%s%+9d", "%.70f", "%#030x", "%f"};
   for (const char* format : formats) {
     const bool is_double = std::strcmp(format, "%.70f") == 0 || std::strcmp(format, "%f") == 0;
     std::vector<Arg> args = is_double ? std::vector<Arg>{D(-1e40)} : std::vector<Arg>{S("label:"), I(-12345)};
