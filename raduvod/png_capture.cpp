@@ -59,6 +59,12 @@ bool block_is(const std::uint32_t* p, std::uint32_t c) {
 #endif
 }
 
+// True when the row of pixels from p on is the same as the row above it (most rows of a flat picture): a
+// comparison of memory, cheaper than looking at its pixels.
+bool same_as_row_above(const std::uint32_t* p) {
+  return std::memcmp(p, p - kDisplayWidth, kDisplayWidth * sizeof *p) == 0;
+}
+
 class Palette {
  public:
   Palette() { std::fill(std::begin(values_), std::end(values_), std::int16_t{-1}); }
@@ -67,13 +73,17 @@ class Palette {
   bool take(const Frame& frame) {
     std::uint32_t last = frame[0];
     if (!add(last)) return false;
-    for (std::size_t i = 0; i < frame.size(); i += kBlock) {
-      const std::uint32_t* p = frame.data() + i;
-      if (block_is(p, last)) continue;
-      for (int k = 0; k < kBlock; ++k) {
-        if (p[k] == last) continue;
-        last = p[k];
-        if (!add(last)) return false;
+    for (std::size_t y = 0; y < kDisplayHeight; ++y) {
+      const std::uint32_t* row = frame.data() + y * kDisplayWidth;
+      if (y > 0 && same_as_row_above(row)) continue;
+      for (int x = 0; x < kDisplayWidth; x += kBlock) {
+        const std::uint32_t* p = row + x;
+        if (block_is(p, last)) continue;
+        for (int k = 0; k < kBlock; ++k) {
+          if (p[k] == last) continue;
+          last = p[k];
+          if (!add(last)) return false;
+        }
       }
     }
     return true;
@@ -174,6 +184,11 @@ void rgb_row(const std::uint32_t* p, png_byte* out) {
   png_byte row[kDisplayWidth * 3];
   for (int y = 0; y < kDisplayHeight; ++y) {
     const std::uint32_t* pixels = frame.data() + static_cast<std::size_t>(y) * kDisplayWidth;
+    // The same pixels as the row above: row still holds their bytes (libpng does not write into it).
+    if (y > 0 && same_as_row_above(pixels)) {
+      png_write_row(png, row);
+      continue;
+    }
     switch (depth) {
       case 1: index_row<1>(pixels, *palette, row); break;
       case 2: index_row<2>(pixels, *palette, row); break;
