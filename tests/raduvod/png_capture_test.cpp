@@ -31,16 +31,27 @@ std::vector<uint32_t> decode(const std::string& bytes) {
 }
 
 TEST(PngCapture, DecodesToTheFramesColoursAtEveryPaletteSize) {
-  // Colours that change at nearly every pixel, inside every block the encoder compares at once, and colours
-  // in runs of uneven lengths up to 29 pixels, which make whole blocks of one colour and runs that go on
-  // across the end of a row. Each colour has all three channels different.
-  for (bool long_runs : {false, true}) {
+  // Colours that change at nearly every pixel, inside every block the encoder compares at once; colours in
+  // runs of uneven lengths up to 29 pixels, which make whole blocks of one colour and runs that go on across
+  // the end of a row; and pairs of equal rows, each pair unlike the one above it in the last pixel alone or
+  // (every third pair) in every pixel. Each colour has all three channels different.
+  struct Pattern {
+    const char* name;
+    std::size_t (*colour_number)(std::size_t x, std::size_t y);
+  };
+  constexpr std::size_t kW = raduvod::kDisplayWidth;
+  const Pattern patterns[] = {
+      {"short runs", [](std::size_t x, std::size_t y) { return (y * kW + x) / 7 + (y * kW + x) % 3; }},
+      {"long runs", [](std::size_t x, std::size_t y) { return (y * kW + x) / 29 + (y * kW + x) / 61; }},
+      {"pairs of equal rows",
+       [](std::size_t x, std::size_t y) { return x / 23 + y / 6 * 7 + (x == kW - 1 ? y / 2 : 0); }},
+  };
+  for (const Pattern& pattern : patterns) {
     for (int colours : {1, 2, 3, 4, 5, 16, 17, 255, 256, 257, 5000}) {
-      SCOPED_TRACE(testing::Message() << (long_runs ? "long runs, " : "short runs, ") << colours);
+      SCOPED_TRACE(testing::Message() << pattern.name << ", " << colours << " colours");
       auto frame = std::make_unique<Frame>();
       for (std::size_t i = 0; i < frame->size(); ++i) {
-        const std::size_t n = long_runs ? i / 29 + i / 61 : i / 7 + i % 3;
-        const uint32_t k = static_cast<uint32_t>(n % colours);
+        const uint32_t k = static_cast<uint32_t>(pattern.colour_number(i % kW, i / kW) % colours);
         (*frame)[i] = (k * 2654435761u) & 0xFFFFFFu;
       }
       std::string png, error;
