@@ -205,36 +205,81 @@ void compose_chunks(const uint8_t* src, const uint8_t* ground, uint8_t enabled, 
 constexpr std::size_t kWideChunk = 32;
 static_assert(kDisplayWidth * kDisplayHeight % kWideChunk == 0);
 
-// Uniform chunks as above, by the enabled bits alone. A mixed chunk goes 16 pixels at a time through
-// byte tables: the enabled top planes (5..7) of a pixel pick the blue, green and red of its colour, and
-// where they are all clear the gray byte (the level of planes 0..4, or the ground where no enabled plane
-// is set) is taken for all three. The mixed part keeps to 16-byte operations, which cost half of the
-// 32-byte ones on processors that split those.
-__attribute__((target("avx2"))) void compose_avx2(const uint8_t* src, const uint8_t* ground, uint8_t enabled,
-                                                  const uint32_t* lut, uint32_t* out, std::size_t count) {
+// The tables and constants of compose_wide(), made once a call.
+struct WideTables {
+  __m128i low_levels, high_levels;  // gray levels of planes 0..4, values 0..15 and 16..31
+  __m128i blues, greens, reds;      // of the top planes 5..7 by their value 1..7; 0 for none
+  __m128i enabled;
+};
+
+__attribute__((target("avx2"))) WideTables wide_tables(uint8_t enabled) {
   alignas(16) uint8_t levels[32];
   for (unsigned n = 0; n < 32; ++n) levels[n] = static_cast<uint8_t>(colour_of(n) & 0xFF);
-  alignas(16) uint8_t channels[3][16] = {};  // blue, green, red of the top planes 1..7; 0 for none
+  alignas(16) uint8_t channels[3][16] = {};
   for (unsigned t = 1; t < 8; ++t)
     for (unsigned c = 0; c < 3; ++c) channels[c][t] = static_cast<uint8_t>(colour_of(t << 5) >> (8 * c));
-  const __m128i low_levels = _mm_load_si128(reinterpret_cast<const __m128i*>(levels));
-  const __m128i high_levels = _mm_load_si128(reinterpret_cast<const __m128i*>(levels + 16));
-  const __m128i blues = _mm_load_si128(reinterpret_cast<const __m128i*>(channels[0]));
-  const __m128i greens = _mm_load_si128(reinterpret_cast<const __m128i*>(channels[1]));
-  const __m128i reds = _mm_load_si128(reinterpret_cast<const __m128i*>(channels[2]));
-  const __m128i en16 = _mm_set1_epi8(static_cast<char>(enabled));
-  const __m128i low5 = _mm_set1_epi8(0x1F), bit4 = _mm_set1_epi8(0x10), top3 = _mm_set1_epi8(7);
-  const __m128i zero16 = _mm_setzero_si128();
+  WideTables w;
+  w.low_levels = _mm_load_si128(reinterpret_cast<const __m128i*>(levels));
+  w.high_levels = _mm_load_si128(reinterpret_cast<const __m128i*>(levels + 16));
+  w.blues = _mm_load_si128(reinterpret_cast<const __m128i*>(channels[0]));
+  w.greens = _mm_load_si128(reinterpret_cast<const __m128i*>(channels[1]));
+  w.reds = _mm_load_si128(reinterpret_cast<const __m128i*>(channels[2]));
+  w.enabled = _mm_set1_epi8(static_cast<char>(enabled));
+  return w;
+}
+
+// Sixteen pixels of a mixed chunk through byte tables: the enabled top planes (5..7) of a pixel pick the
+// blue, green and red of its colour; where they are all clear the gray byte (the level of the enabled
+// planes 0..4, or the ground where no enabled plane is set) is taken for all three. 16-byte operations,
+// which cost half of the 32-byte ones on processors that split those. kLevels: some of planes 0..4 is
+// enabled.
+template <bool kGround, bool kLevels>
+__attribute__((target("avx2"))) inline void mixed16(const WideTables& w, const uint8_t* src, const uint8_t* ground,
+                                                    uint32_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i p = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), w.enabled);
+  const __m128i top = _mm_and_si128(_mm_srli_epi16(p, 5), _mm_set1_epi8(7));
+  const __m128i no_top = _mm_cmpeq_epi8(top, zero);
+  __m128i gray = zero;
+  if constexpr (kLevels) {
+    const __m128i low = _mm_and_si128(p, _mm_set1_epi8(0x1F));
+    const __m128i bit4 = _mm_set1_epi8(0x10);
+    gray = _mm_blendv_epi8(_mm_shuffle_epi8(w.low_levels, low), _mm_shuffle_epi8(w.high_levels, low),
+                           _mm_cmpeq_epi8(_mm_and_si128(p, bit4), bit4));
+    if constexpr (kGround)
+      gray = _mm_blendv_epi8(gray, _mm_loadu_si128(reinterpret_cast<const __m128i*>(ground)), _mm_cmpeq_epi8(p, zero));
+    gray = _mm_and_si128(gray, no_top);
+  } else if constexpr (kGround) {
+    gray = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ground)), no_top);  // no top: p is 0
+  }
+  const __m128i b = _mm_or_si128(_mm_shuffle_epi8(w.blues, top), gray);
+  const __m128i g = _mm_or_si128(_mm_shuffle_epi8(w.greens, top), gray);
+  const __m128i r = _mm_or_si128(_mm_shuffle_epi8(w.reds, top), gray);
+  const __m128i bg_low = _mm_unpacklo_epi8(b, g), bg_high = _mm_unpackhi_epi8(b, g);
+  const __m128i r_low = _mm_unpacklo_epi8(r, zero), r_high = _mm_unpackhi_epi8(r, zero);
+  __m128i* o = reinterpret_cast<__m128i*>(out);
+  _mm_storeu_si128(o + 0, _mm_unpacklo_epi16(bg_low, r_low));
+  _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(bg_low, r_low));
+  _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(bg_high, r_high));
+  _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bg_high, r_high));
+}
+
+// Chunks without an enabled plane bit and chunks of one enabled value as above, 32-byte stores.
+template <bool kGround, bool kLevels>
+__attribute__((target("avx2"))) void compose_wide(const uint8_t* src, const uint8_t* ground, uint8_t enabled,
+                                                  const uint32_t* lut, uint32_t* out, std::size_t count) {
+  const WideTables w = wide_tables(enabled);
   const __m256i en = _mm256_set1_epi8(static_cast<char>(enabled));
   // Gray bytes 0..3 (low lane) and 4..7 (high lane) of 16 to 0x00GGGGGG words; the same from 8..15.
   const __m256i spread_low = _mm256_setr_epi8(0, 0, 0, -128, 1, 1, 1, -128, 2, 2, 2, -128, 3, 3, 3, -128,  //
                                               4, 4, 4, -128, 5, 5, 5, -128, 6, 6, 6, -128, 7, 7, 7, -128);
   const __m256i spread_high = _mm256_add_epi8(spread_low, _mm256_set1_epi32(0x00080808));
+  const __m256i blank = _mm256_set1_epi32(static_cast<int>(lut[0]));
   for (std::size_t i = 0; i < count; i += kWideChunk) {
     const __m256i q = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), en);
     __m256i* o = reinterpret_cast<__m256i*>(out + i);
     if (_mm256_testz_si256(q, q)) {
-      if (ground != nullptr) {
+      if constexpr (kGround) {
         for (int h = 0; h < 2; ++h) {
           const __m256i g =
               _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ground + i + 16 * h)));
@@ -242,37 +287,25 @@ __attribute__((target("avx2"))) void compose_avx2(const uint8_t* src, const uint
           _mm256_storeu_si256(o + 2 * h + 1, _mm256_shuffle_epi8(g, spread_high));
         }
       } else {
-        const __m256i c = _mm256_set1_epi32(static_cast<int>(lut[0]));
-        for (int k = 0; k < 4; ++k) _mm256_storeu_si256(o + k, c);
+        for (int k = 0; k < 4; ++k) _mm256_storeu_si256(o + k, blank);
       }
-      continue;
-    }
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(q, _mm256_broadcastb_epi8(_mm256_castsi256_si128(q)))) == -1) {
+    } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(q, _mm256_broadcastb_epi8(_mm256_castsi256_si128(q)))) == -1) {
       const __m256i c = _mm256_set1_epi32(static_cast<int>(lut[src[i]]));
       for (int k = 0; k < 4; ++k) _mm256_storeu_si256(o + k, c);
-      continue;
+    } else {
+      for (std::size_t h = i; h < i + kWideChunk; h += 16)
+        mixed16<kGround, kLevels>(w, src + h, kGround ? ground + h : nullptr, out + h);
     }
-    for (std::size_t h = 0; h < kWideChunk; h += 16) {
-      const __m128i p = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + h)), en16);
-      const __m128i low = _mm_and_si128(p, low5);
-      __m128i gray = _mm_blendv_epi8(_mm_shuffle_epi8(low_levels, low), _mm_shuffle_epi8(high_levels, low),
-                                     _mm_cmpeq_epi8(_mm_and_si128(p, bit4), bit4));
-      if (ground != nullptr)
-        gray = _mm_blendv_epi8(gray, _mm_loadu_si128(reinterpret_cast<const __m128i*>(ground + i + h)),
-                               _mm_cmpeq_epi8(p, zero16));
-      const __m128i top = _mm_and_si128(_mm_srli_epi16(p, 5), top3);
-      gray = _mm_and_si128(gray, _mm_cmpeq_epi8(top, zero16));
-      const __m128i b = _mm_or_si128(_mm_shuffle_epi8(blues, top), gray);
-      const __m128i g = _mm_or_si128(_mm_shuffle_epi8(greens, top), gray);
-      const __m128i r = _mm_or_si128(_mm_shuffle_epi8(reds, top), gray);
-      const __m128i bg_low = _mm_unpacklo_epi8(b, g), bg_high = _mm_unpackhi_epi8(b, g);
-      const __m128i r_low = _mm_unpacklo_epi8(r, zero16), r_high = _mm_unpackhi_epi8(r, zero16);
-      __m128i* o16 = reinterpret_cast<__m128i*>(out + i + h);
-      _mm_storeu_si128(o16 + 0, _mm_unpacklo_epi16(bg_low, r_low));
-      _mm_storeu_si128(o16 + 1, _mm_unpackhi_epi16(bg_low, r_low));
-      _mm_storeu_si128(o16 + 2, _mm_unpacklo_epi16(bg_high, r_high));
-      _mm_storeu_si128(o16 + 3, _mm_unpackhi_epi16(bg_high, r_high));
-    }
+  }
+}
+
+void compose_avx2(const uint8_t* src, const uint8_t* ground, uint8_t enabled, const uint32_t* lut, uint32_t* out,
+                  std::size_t count) {
+  const bool levels = (enabled & 0x1F) != 0;
+  if (ground != nullptr) {
+    (levels ? compose_wide<true, true> : compose_wide<true, false>)(src, ground, enabled, lut, out, count);
+  } else {
+    (levels ? compose_wide<false, true> : compose_wide<false, false>)(src, ground, enabled, lut, out, count);
   }
 }
 #endif
