@@ -13,6 +13,7 @@
 #include "bench/ratio_reporter.h"
 #include "raduvod/core/display.h"
 #include "raduvod/core/font.h"
+#include "raduvod/host.h"
 
 namespace {
 
@@ -168,6 +169,27 @@ void BM_FontLoad(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_FontLoad)->Unit(benchmark::kMillisecond);
+
+// The font as the device loads it at start: the file mapped, its glyphs taken, the mapping let go (so the
+// mapping's page faults are counted each time, as each session has them).
+void BM_FontMapAndLoad(benchmark::State& state) {
+  const std::string path = "/usr/share/unifont/unifont_jp.hex";
+  std::string error;
+  if (!raduvod::host_map_file(path, &error)) {
+    state.SkipWithError("no unifont_jp.hex");
+    return;
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    auto file = raduvod::host_map_file(path, &error);
+    raduvod::Font font;
+    if (!file || !font.load_hex(file->bytes(), &error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(font.glyph_count());
+    bytes = file ? file->bytes().size() : 0;
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_FontMapAndLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -66,7 +66,8 @@ std::string transcript_name(std::string_view name) {
 std::unique_ptr<Font> load_font(const std::string& path, std::string* error) {
   std::string reason;
   bool too_large = false;
-  auto text = host_read_file(path, &reason, kMaxFontBytes, &too_large);
+  // Mapped rather than read: the glyph file is megabytes, of which a few hundred kilobytes are glyphs.
+  auto text = host_map_file(path, &reason, kMaxFontBytes, &too_large);
   if (too_large) {
     *error = "RADUVOD_FONT: the font " + path + " is larger than " + std::to_string(kMaxFontBytes) +
              " bytes, the most that is read of a glyph file";
@@ -78,7 +79,7 @@ std::unique_ptr<Font> load_font(const std::string& path, std::string* error) {
     return nullptr;
   }
   auto font = std::make_unique<Font>();
-  if (!font->load_hex(*text, &reason)) {
+  if (!font->load_hex(text->bytes(), &reason)) {
     *error = "RADUVOD_FONT: the font " + path + " is not usable: " + reason;
     return nullptr;
   }

@@ -3,11 +3,20 @@
 
 #include <sys/stat.h>
 
+// Regular files are mapped where the system maps them; the browser's build reads them.
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#define OVALDEMO_HOST_MAPS_FILES 1
+#else
+#define OVALDEMO_HOST_MAPS_FILES 0
+#endif
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace raduvod {
 
@@ -39,14 +48,15 @@ void host_fclose(std::FILE* file) {
   fn(file);
 }
 
-std::optional<std::string> host_read_file(const std::string& path, std::string* error, std::size_t max_bytes,
+namespace {
+
+std::string too_large_reason(std::size_t max_bytes) {
+  return "it holds more than " + std::to_string(max_bytes) + " bytes";
+}
+
+// The rest of an open file, which it closes.
+std::optional<std::string> read_open_file(std::FILE* file, std::string* error, std::size_t max_bytes,
                                           bool* too_large) {
-  errno = 0;
-  std::FILE* file = host_fopen(path, "rb");
-  if (file == nullptr) {
-    *error = errno != 0 ? std::strerror(errno) : "cannot open";
-    return std::nullopt;
-  }
   auto* read = host().fread_fn ? host().fread_fn : &std::fread;
   std::string text;
   // The file's size (the host's files are this process's C library's, so fileno answers) lets it be read
@@ -78,7 +88,7 @@ std::optional<std::string> host_read_file(const std::string& path, std::string* 
     text.append(chunk, got);
     if (text.size() > max_bytes) {
       host_fclose(file);
-      *error = "it holds more than " + std::to_string(max_bytes) + " bytes";
+      *error = too_large_reason(max_bytes);
       if (too_large != nullptr) *too_large = true;
       return std::nullopt;
     }
@@ -88,6 +98,77 @@ std::optional<std::string> host_read_file(const std::string& path, std::string* 
   // directory (which opens but reads nothing) is caught by its empty text at the caller.
   host_fclose(file);
   return text;
+}
+
+std::FILE* open_to_read(const std::string& path, std::string* error) {
+  errno = 0;
+  std::FILE* file = host_fopen(path, "rb");
+  if (file == nullptr) *error = errno != 0 ? std::strerror(errno) : "cannot open";
+  return file;
+}
+
+}  // namespace
+
+std::optional<std::string> host_read_file(const std::string& path, std::string* error, std::size_t max_bytes,
+                                          bool* too_large) {
+  std::FILE* file = open_to_read(path, error);
+  if (file == nullptr) return std::nullopt;
+  return read_open_file(file, error, max_bytes, too_large);
+}
+
+FileBytes::FileBytes(FileBytes&& other) noexcept
+    : mapped_(std::exchange(other.mapped_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      text_(std::move(other.text_)) {}
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+  if (this != &other) {
+    unmap();
+    mapped_ = std::exchange(other.mapped_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    text_ = std::move(other.text_);
+  }
+  return *this;
+}
+
+FileBytes::~FileBytes() { unmap(); }
+
+void FileBytes::unmap() {
+#if OVALDEMO_HOST_MAPS_FILES
+  if (mapped_ != nullptr) ::munmap(const_cast<char*>(mapped_), size_);
+#endif
+  mapped_ = nullptr;
+  size_ = 0;
+}
+
+std::optional<FileBytes> host_map_file(const std::string& path, std::string* error, std::size_t max_bytes,
+                                       bool* too_large) {
+  std::FILE* file = open_to_read(path, error);
+  if (file == nullptr) return std::nullopt;
+  struct stat info {};
+  const int fd = ::fileno(file);
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) {
+      host_fclose(file);
+      *error = too_large_reason(max_bytes);
+      if (too_large != nullptr) *too_large = true;
+      return std::nullopt;
+    }
+#if OVALDEMO_HOST_MAPS_FILES
+    if (info.st_size > 0) {
+      const auto size = static_cast<std::size_t>(info.st_size);
+      void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+      if (mapped != MAP_FAILED) {
+        host_fclose(file);  // the mapping keeps the file
+        return FileBytes(mapped, size);
+      }
+    }
+#endif
+  }
+  // Anything else (a pipe, a device, a file that cannot be mapped) is read, with the bound.
+  auto text = read_open_file(file, error, max_bytes, too_large);
+  if (!text) return std::nullopt;
+  return FileBytes(std::move(*text));
 }
 
 bool host_write_file(const std::string& path, std::string_view bytes, const char* mode, std::string* error) {

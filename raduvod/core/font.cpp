@@ -1,10 +1,15 @@
 // Loading unifont .hex text into glyphs indexed by code page 932 code. The codec's table names the code
-// point of every code; only the lines of those code points are decoded.
+// point of every code; only the lines of those code points are decoded, and every other line costs no
+// more than its code point and the check that it ends where a glyph line ends.
 #include "raduvod/core/font.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <span>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace raduvod {
 namespace {
@@ -55,6 +60,212 @@ Glyph fit_width(Glyph g, int width) {
   return g;
 }
 
+// The codec's table, generated when the project is configured, read here at compile time only.
+namespace codec {
+using Decoding = SjisMapping;
+struct Encoding {
+  uint16_t code_point;
+  uint16_t code;
+};
+#include "sjis_table.inc"  // kDecodeTable, ascending by code (kEncodeTable is not used here)
+static_assert(std::size(kEncodeTable) > 0);
+}  // namespace codec
+
+// A code that shows the glyph of a code point.
+struct Wanted {
+  uint16_t code_point;
+  uint16_t code;
+};
+constexpr bool has_glyph(uint16_t code) { return code >= 0x20 && code != 0x7F; }  // not a control code
+
+constexpr std::size_t kWantedCount = [] {
+  std::size_t n = 0;
+  for (const SjisMapping& m : codec::kDecodeTable) n += has_glyph(m.code) ? 1 : 0;
+  return n;
+}();
+
+// Every code with a glyph, ascending by code point, and by code among the few codes of one code point:
+// the codec's table sorted once by the compiler (a stable radix sort, low byte then high byte), so that
+// loading a font builds no table of code points.
+constexpr std::array<Wanted, kWantedCount> kWanted = [] {
+  std::array<Wanted, kWantedCount> sorted{}, pass{};
+  std::size_t n = 0;
+  for (const SjisMapping& m : codec::kDecodeTable)
+    if (has_glyph(m.code)) sorted[n++] = Wanted{m.code_point, m.code};
+  for (int shift : {0, 8}) {
+    std::array<std::size_t, 257> start{};
+    for (const Wanted& w : sorted) ++start[(w.code_point >> shift & 0xFF) + 1u];
+    for (std::size_t i = 0; i < 256; ++i) start[i + 1] += start[i];
+    for (const Wanted& w : sorted) pass[start[w.code_point >> shift & 0xFF]++] = w;
+    sorted = pass;
+  }
+  return sorted;
+}();
+
+constexpr bool wanted_ascending() {
+  for (std::size_t i = 1; i < kWanted.size(); ++i) {
+    const Wanted &a = kWanted[i - 1], &b = kWanted[i];
+    if (!(a.code_point < b.code_point || (a.code_point == b.code_point && a.code < b.code))) return false;
+  }
+  return true;
+}
+static_assert(wanted_ascending(), "the codes are searched by code point");
+
+// Whether a code point has a code, or is U+FFFD (the replacement's glyph), a bit each: the one question
+// asked of every line.
+constexpr std::array<uint64_t, 0x10000 / 64> kWantedBits = [] {
+  std::array<uint64_t, 0x10000 / 64> bits{};
+  for (const Wanted& w : kWanted) bits[w.code_point >> 6] |= uint64_t{1} << (w.code_point & 63);
+  bits[0xFFFD >> 6] |= uint64_t{1} << (0xFFFD & 63);
+  return bits;
+}();
+inline bool wanted(uint32_t cp) { return cp <= 0xFFFF && (kWantedBits[cp >> 6] >> (cp & 63) & 1) != 0; }
+
+// The codes of a code point, found from where the last search ended: in a font in code point order (as
+// unifont's are) that is a step or two; any other order is searched by halves.
+class WantedCursor {
+ public:
+  std::span<const Wanted> find(uint32_t cp) {
+    const Wanted* const first = kWanted.data();
+    const Wanted* const last = first + kWanted.size();
+    if (cp > 0xFFFF) return {};
+    auto below = [](const Wanted& w, uint32_t c) { return w.code_point < c; };
+    if (at_ != first && at_[-1].code_point >= cp) {
+      at_ = std::lower_bound(first, at_, cp, below);
+    } else {
+      for (int steps = 0; at_ != last && at_->code_point < cp; ++steps, ++at_) {
+        if (steps == 4) {
+          at_ = std::lower_bound(at_, last, cp, below);
+          break;
+        }
+      }
+    }
+    const Wanted* to = at_;
+    while (to != last && to->code_point == cp) ++to;
+    return {at_, to};
+  }
+
+ private:
+  const Wanted* at_ = kWanted.data();  // the first code of a code point at or above the last one found
+};
+
+// The 16 rows of a glyph from its 32 (8 wide) or 64 (16 wide) hex digits; false when a byte among them
+// is no hex digit.
+#if defined(__SSE2__)
+// 16 hex digits as 8 bytes, two digits each, in the low byte of each 16-bit lane; *all_hex keeps a bit
+// set for each of them that was a hex digit.
+inline __m128i hex_pairs(const char* s, __m128i* all_hex) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i lower = _mm_or_si128(x, _mm_set1_epi8(0x20));
+  // x - '0' below 10 and lower - 'a' below 6, compared as signed bytes shifted by 0x80.
+  const __m128i from_0 = _mm_sub_epi8(x, _mm_set1_epi8('0'));
+  const __m128i from_a = _mm_sub_epi8(lower, _mm_set1_epi8('a'));
+  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i digit =
+      _mm_cmplt_epi8(_mm_xor_si128(from_0, bias), _mm_set1_epi8(static_cast<char>(0x80 + 10)));
+  const __m128i letter =
+      _mm_cmplt_epi8(_mm_xor_si128(from_a, bias), _mm_set1_epi8(static_cast<char>(0x80 + 6)));
+  *all_hex = _mm_and_si128(*all_hex, _mm_or_si128(digit, letter));
+  // A letter's value is from_a + 10; a digit's from_0.
+  const __m128i value = _mm_or_si128(_mm_and_si128(digit, from_0),
+                                     _mm_and_si128(letter, _mm_add_epi8(from_a, _mm_set1_epi8(10))));
+  // Lane = first | second << 8: the low byte becomes first << 4 | second.
+  const __m128i pairs = _mm_or_si128(_mm_slli_epi16(value, 4), _mm_srli_epi16(value, 8));
+  return _mm_and_si128(pairs, _mm_set1_epi16(0x00FF));
+}
+
+bool decode_rows(const char* q, std::size_t digits, Glyph* g) {
+  __m128i all_hex = _mm_set1_epi8(-1);
+  __m128i low, high;
+  if (digits == 32) {  // a byte per row, the row's left half
+    low = _mm_slli_epi16(hex_pairs(q, &all_hex), 8);
+    high = _mm_slli_epi16(hex_pairs(q + 16, &all_hex), 8);
+    g->width = 8;
+  } else {  // two bytes per row, the first one left
+    const __m128i a = _mm_packus_epi16(hex_pairs(q, &all_hex), hex_pairs(q + 16, &all_hex));
+    const __m128i b = _mm_packus_epi16(hex_pairs(q + 32, &all_hex), hex_pairs(q + 48, &all_hex));
+    low = _mm_or_si128(_mm_slli_epi16(a, 8), _mm_srli_epi16(a, 8));
+    high = _mm_or_si128(_mm_slli_epi16(b, 8), _mm_srli_epi16(b, 8));
+    g->width = 16;
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(g->rows.data()), low);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(g->rows.data() + 8), high);
+  return _mm_movemask_epi8(all_hex) == 0xFFFF;
+}
+
+// Whether the 32 or 64 bytes at q hold no line feed.
+bool no_line_feed(const char* q, std::size_t n) {
+  const __m128i lf = _mm_set1_epi8('\n');
+  auto at = [&](std::size_t i) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + i)), lf);
+  };
+  __m128i found = _mm_or_si128(at(0), at(16));
+  if (n == 64) found = _mm_or_si128(found, _mm_or_si128(at(32), at(48)));
+  return _mm_movemask_epi8(found) == 0;
+}
+#else
+bool decode_rows(const char* q, std::size_t digits, Glyph* g) {
+  g->width = digits == 32 ? 8 : 16;
+  const std::size_t per_row = digits / kGlyphRows;
+  int bad = 0;  // any digit's -1 sets the sign bit
+  for (int r = 0; r < kGlyphRows; ++r) {
+    uint32_t bits = 0;
+    for (std::size_t i = 0; i < per_row; ++i) {
+      const int v = hex_value(q[r * per_row + i]);
+      bad |= v;
+      bits = bits << 4 | static_cast<uint32_t>(v & 0xF);
+    }
+    g->rows[r] = static_cast<uint16_t>(per_row == 2 ? bits << 8 : bits);
+  }
+  return bad >= 0;
+}
+
+bool no_line_feed(const char* q, std::size_t n) { return std::memchr(q, '\n', n) == nullptr; }
+#endif
+
+// The glyphs taken so far, and what they stand for.
+struct Taken {
+  std::vector<Glyph> one_byte = std::vector<Glyph>(256);
+  std::vector<bool> has_one = std::vector<bool>(256, false);
+  std::vector<Glyph> two_byte;
+  std::vector<uint16_t> two_byte_slot = std::vector<uint16_t>(kTwoByteSlots, 0);
+  std::size_t count = 0;
+  bool have_fffd = false;
+  Glyph fffd;
+
+  Taken() { two_byte.reserve(kWanted.size()); }
+
+  // The glyph of code point cp for each of its codes; a later line of the same code point replaces it.
+  void take(uint32_t cp, const Glyph& g, std::span<const Wanted> codes) {
+    if (cp == 0xFFFD) {
+      fffd = g;
+      have_fffd = true;
+    }
+    for (const Wanted& w : codes) {
+      const uint16_t code = w.code;
+      if (code <= 0xFF) {
+        if (!has_one[code]) ++count;
+        one_byte[code] = fit_width(g, 8);
+        has_one[code] = true;
+        continue;
+      }
+      uint16_t& slot = two_byte_slot[code - kTwoByteBase];
+      if (slot == 0) {
+        ++count;
+        two_byte.emplace_back();
+        slot = static_cast<uint16_t>(two_byte.size());
+      }
+      Glyph& to = two_byte[slot - 1u];
+      if (g.width == 16) {  // as it comes
+        to = g;
+        to.merge_row = choose_merge_row(to);
+      } else {
+        to = fit_width(g, 16);
+      }
+    }
+  }
+};
+
 }  // namespace
 
 Glyph box_glyph(int width) {
@@ -80,34 +291,62 @@ bool Font::load_hex(std::string_view hex_text, std::string* error) {
     if (error) *error = std::move(message);
     return false;
   };
-  // Which codes of the code page want the glyph of a code point: a chain per code point, since a few
-  // code points have two codes (the duplicated extension characters).
-  std::vector<uint16_t> codes;
-  codes.reserve(11400);
-  std::vector<uint16_t> head(0x10000, 0);  // index + 1 into codes
-  std::vector<uint16_t> next;
-  next.reserve(11400);
-  for (const SjisMapping& m : sjis_codes()) {
-    if (m.code < 0x20 || m.code == 0x7F) continue;  // control codes have no glyph
-    codes.push_back(m.code);
-    next.push_back(head[m.code_point]);
-    head[m.code_point] = static_cast<uint16_t>(codes.size());
-  }
-
-  std::vector<Glyph> one_byte(256);
-  std::vector<Glyph> two_byte;
-  two_byte.reserve(codes.size());
-  std::vector<uint16_t> two_byte_slot(kTwoByteSlots, 0);
-  std::vector<bool> has_one(256, false);
-  std::size_t count = 0;
-  bool have_fffd = false;
-  Glyph fffd;
+  Taken taken;
+  WantedCursor cursor;
 
   const char* p = hex_text.data();
-  const char* end = p + hex_text.size();
+  const char* const end = p + hex_text.size();
+  // A line that starts this far from the end is read without checking for the end: a code point of up to
+  // 6 digits, ':', 64 glyph digits and CR LF.
+  constexpr std::ptrdiff_t kFastSpan = 6 + 1 + 64 + 2;
   std::size_t line_no = 0;
   while (p < end) {
     ++line_no;
+    if (end - p >= kFastSpan) {
+      // The usual line: 1 to 6 hex digits, ':', 32 or 64 bytes without a line feed, then LF or CR LF.
+      // A line that is not of that form, or a wanted one whose glyph digits are not all hex digits, is
+      // read again below, which names what is wrong with it.
+      uint32_t cp = 0;
+      int n = 0;
+      if (p[4] == ':') {  // the usual four digits
+        const int a = hex_value(p[0]), b = hex_value(p[1]), c = hex_value(p[2]), d = hex_value(p[3]);
+        if ((a | b | c | d) >= 0) cp = static_cast<uint32_t>(a << 12 | b << 8 | c << 4 | d), n = 4;
+      } else {
+        for (int v; n < 7 && (v = hex_value(p[n])) >= 0; ++n) cp = cp << 4 | static_cast<uint32_t>(v);
+        if (n > 6 || p[n] != ':') n = 0;
+      }
+      if (n != 0) {
+        const char* q = p + n + 1;
+        std::size_t payload = 0;
+        const char* next = nullptr;
+        // (A CR just before the LF belongs to the line's end, not to its glyph.)
+        if (q[32] == '\n' && q[31] != '\r') {
+          payload = 32, next = q + 33;
+        } else if (q[32] == '\r' && q[33] == '\n') {
+          payload = 32, next = q + 34;
+        } else if (q[64] == '\n' && q[63] != '\r') {
+          payload = 64, next = q + 65;
+        } else if (q[64] == '\r' && q[65] == '\n') {
+          payload = 64, next = q + 66;
+        }
+        if (payload != 0) {
+          if (!wanted(cp)) {
+            if (no_line_feed(q, payload)) {
+              p = next;
+              continue;
+            }
+          } else {
+            Glyph g;
+            if (decode_rows(q, payload, &g)) {
+              taken.take(cp, g, cursor.find(cp));
+              p = next;
+              continue;
+            }
+          }
+        }
+      }
+    }
+
     const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     if (eol == nullptr) eol = end;
     const char* line_end = eol;
@@ -129,56 +368,23 @@ bool Font::load_hex(std::string_view hex_text, std::string* error) {
     const std::size_t payload = static_cast<std::size_t>(line_end - q);
     if (payload != 32 && payload != 64)
       return fail("line " + std::to_string(line_no) + ": a glyph has 32 or 64 hex digits");
-    const bool wanted = (cp < 0x10000 && head[cp] != 0) || cp == 0xFFFD;
-    if (!wanted) continue;
-
+    if (!wanted(cp)) continue;
     Glyph g;
-    g.width = payload == 32 ? 8 : 16;
-    const std::size_t per_row = payload / kGlyphRows;
-    int bad = 0;  // any digit's -1 sets the sign bit
-    for (int r = 0; r < kGlyphRows; ++r) {
-      uint32_t bits = 0;
-      for (std::size_t i = 0; i < per_row; ++i) {
-        const int v = hex_value(q[r * per_row + i]);
-        bad |= v;
-        bits = bits << 4 | static_cast<uint32_t>(v & 0xF);
-      }
-      g.rows[r] = static_cast<uint16_t>(per_row == 2 ? bits << 8 : bits);
-    }
-    if (bad < 0) return fail("line " + std::to_string(line_no) + ": bad hex digit");
-    if (cp == 0xFFFD) {
-      fffd = g;
-      have_fffd = true;
-    }
-    if (cp >= 0x10000) continue;
-    for (uint16_t i = head[cp]; i != 0; i = next[i - 1]) {
-      uint16_t code = codes[i - 1];
-      if (code <= 0xFF) {
-        if (!has_one[code]) ++count;
-        one_byte[code] = fit_width(g, 8);
-        has_one[code] = true;
-      } else {
-        uint16_t& slot = two_byte_slot[code - kTwoByteBase];
-        if (slot == 0) {
-          ++count;
-          two_byte.push_back(fit_width(g, 16));
-          slot = static_cast<uint16_t>(two_byte.size());
-        } else {
-          two_byte[slot - 1u] = fit_width(g, 16);
-        }
-      }
-    }
+    if (!decode_rows(q, payload, &g)) return fail("line " + std::to_string(line_no) + ": bad hex digit");
+    taken.take(cp, g, cursor.find(cp));
   }
   for (int c = 'A'; c <= 'z'; ++c) {
     if (c > 'Z' && c < 'a') continue;
-    if (!has_one[c]) return fail(std::string("no glyph for the letter ") + static_cast<char>(c));
+    if (!taken.has_one[c]) return fail(std::string("no glyph for the letter ") + static_cast<char>(c));
   }
 
-  one_byte_ = std::move(one_byte);
-  two_byte_ = std::move(two_byte);
-  has_one_byte_ = std::move(has_one);
-  two_byte_slot_ = std::move(two_byte_slot);
-  count_ = count;
+  one_byte_ = std::move(taken.one_byte);
+  two_byte_ = std::move(taken.two_byte);
+  has_one_byte_ = std::move(taken.has_one);
+  two_byte_slot_ = std::move(taken.two_byte_slot);
+  count_ = taken.count;
+  const bool have_fffd = taken.have_fffd;
+  const Glyph& fffd = taken.fffd;
   replacement_narrow_ = have_fffd ? fit_width(fffd, 8) : box_glyph(8);
   replacement_wide_ = have_fffd ? fit_width(fffd, 16) : box_glyph(16);
   if (have_fffd && fffd.width == 8) {

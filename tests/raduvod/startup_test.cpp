@@ -1,7 +1,10 @@
 // Start-up that cannot go on: each stops the process with a message that says what to change.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "session.h"
 #include "system_texts.h"
@@ -76,6 +79,19 @@ TEST(StartupDeath, FontThatIsNotAFont) {
   write_file(font, "this is not hex\n");
   EXPECT_EXIT(start_with_setting("RADUVOD_FONT", font), ::testing::ExitedWithCode(1),
               "RADUVOD_FONT: the font .*junk.hex is not usable");
+  write_file(font, "0041:" + std::string(32, '0') + "\r\n\r\n0042\r\n");
+  EXPECT_EXIT(start_with_setting("RADUVOD_FONT", font), ::testing::ExitedWithCode(1),
+              "RADUVOD_FONT: the font .*junk.hex is not usable: line 3: no ':'");
+}
+
+TEST(StartupDeath, FontLargerThanTheBoundIsRefusedBeforeItsLinesAreRead) {
+  // A sparse file of one byte more than the bound, whose first line is malformed: its size says enough.
+  std::string font = scratch("huge.hex");
+  write_file(font, "not a glyph\n");
+  ASSERT_EQ(::truncate(font.c_str(), (off_t{64} << 20) + 1), 0);
+  EXPECT_EXIT(start_with_setting("RADUVOD_FONT", font), ::testing::ExitedWithCode(1),
+              "RADUVOD_FONT: the font .*huge.hex is larger than 67108864 bytes");
+  std::remove(font.c_str());
 }
 
 // ---- the front end ----

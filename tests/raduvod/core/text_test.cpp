@@ -2,14 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "raduvod/core/display.h"
 #include "raduvod/core/font.h"
+#include "raduvod/core/sjis.h"
 
 namespace raduvod {
 namespace {
@@ -149,6 +154,161 @@ TEST(Font, LoadsASmallFontAndRefusesMalformedText) {
     EXPECT_FALSE(message.empty()) << b.why;
     EXPECT_EQ(g.glyph_count(), 0u);
   }
+}
+
+// Every glyph of two fonts, and their replacements, are the same.
+void expect_same_glyphs(const Font& a, const Font& b, const std::string& why) {
+  EXPECT_EQ(a.glyph_count(), b.glyph_count()) << why;
+  auto same = [](const Glyph& x, const Glyph& y) {
+    return x.width == y.width && x.merge_row == y.merge_row && x.rows == y.rows;
+  };
+  for (uint32_t code = 0; code <= 0xFFFF; ++code)
+    if (!same(a.glyph(static_cast<uint16_t>(code)), b.glyph(static_cast<uint16_t>(code)))) {
+      ADD_FAILURE() << why << ": the glyph of " << std::hex << code;
+      return;
+    }
+  EXPECT_TRUE(same(a.replacement(false), b.replacement(false))) << why;
+  EXPECT_TRUE(same(a.replacement(true), b.replacement(true))) << why;
+}
+
+TEST(Font, EveryCodeShowsTheGlyphOfItsCodePoint) {
+  // The .hex text read here line by line, independently of the font's reader.
+  std::map<uint32_t, std::pair<int, std::array<uint16_t, 16>>> glyphs;
+  std::istringstream in(hex_text());
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t colon = line.find(':');
+    ASSERT_NE(colon, std::string::npos) << line;
+    const std::string digits = line.substr(colon + 1);
+    const std::size_t per_row = digits.size() / 16;
+    std::array<uint16_t, 16> rows{};
+    for (int r = 0; r < 16; ++r) {
+      unsigned v = std::stoul(digits.substr(r * per_row, per_row), nullptr, 16);
+      rows[r] = static_cast<uint16_t>(per_row == 2 ? v << 8 : v);
+    }
+    glyphs[std::stoul(line.substr(0, colon), nullptr, 16)] = {per_row == 2 ? 8 : 16, rows};
+  }
+  const Font& f = real_font();
+  int compared = 0;
+  for (const SjisMapping& m : sjis_codes()) {
+    if (m.code < 0x20 || m.code == 0x7F) continue;
+    const Glyph& g = f.glyph(m.code);
+    const int width = m.code <= 0xFF ? 8 : 16;
+    EXPECT_EQ(g.width, width) << std::hex << m.code;
+    auto it = glyphs.find(m.code_point);
+    if (it == glyphs.end()) {
+      EXPECT_EQ(g.rows, f.replacement(width == 16).rows) << std::hex << m.code;
+      continue;
+    }
+    if (it->second.first != width) continue;  // centred or squeezed: the small font's test
+    EXPECT_EQ(g.rows, it->second.second) << std::hex << m.code;
+    if (g.rows[15] == 0) {
+      EXPECT_EQ(g.merge_row, 14) << std::hex << m.code;
+    }
+    ++compared;
+  }
+  EXPECT_GT(compared, 7000);
+}
+
+TEST(Font, ReadsTheSameGlyphsHoweverTheLinesAreSpelled) {
+  const std::string& text = hex_text();
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, eol; at < text.size(); at = eol + 1) {
+    eol = text.find('\n', at);
+    lines.push_back(text.substr(at, eol - at));
+  }
+  auto join = [&](const std::vector<std::string>& ls, const std::string& end) {
+    std::string out;
+    for (const std::string& l : ls) out += l + end;
+    return out;
+  };
+  std::vector<std::string> backwards(lines.rbegin(), lines.rend());
+  std::vector<std::string> with_blanks;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i % 997 == 0) with_blanks.push_back(i % 2 ? "\r" : "");
+    with_blanks.push_back(lines[i]);
+  }
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::pair<std::string, std::string> spellings[] = {
+      {"CR LF line ends", join(lines, "\r\n")},
+      {"lines in the reverse order", join(backwards, "\n")},
+      {"blank lines", join(with_blanks, "\n")},
+      {"lower-case digits", lower},
+      {"no line end after the last line", text.substr(0, text.size() - 1)},
+  };
+  for (const auto& [why, spelled] : spellings) {
+    Font f;
+    std::string error;
+    ASSERT_TRUE(f.load_hex(spelled, &error)) << why << ": " << error;
+    expect_same_glyphs(f, real_font(), why);
+  }
+}
+
+TEST(Font, NamesTheFirstMalformedLineWhereverItStands) {
+  const std::string zeros32(32, '0'), zeros64(64, '0');
+  struct Bad {
+    std::string line;
+    const char* message;
+  } bad[] = {
+      {"0041", "no ':'"},
+      {":" + zeros32, "no ':'"},
+      {"00X1:" + zeros32, "bad code point"},
+      {"1234567:" + zeros32, "bad code point"},
+      // The length is checked on every line, also of a code point that no code reads as (U+0100).
+      {"0042:0000", "a glyph has 32 or 64 hex digits"},
+      {"0100:" + std::string(31, '0') + "\r", "a glyph has 32 or 64 hex digits"},  // CR LF ends the line
+      {"0043:" + std::string(31, '0') + "\r", "a glyph has 32 or 64 hex digits"},
+      {"0100:" + zeros32 + "\r\r", "a glyph has 32 or 64 hex digits"},
+      {"0100:" + std::string(63, '0') + "\r", "a glyph has 32 or 64 hex digits"},
+      {"0100:" + zeros32 + "0", "a glyph has 32 or 64 hex digits"},
+      {"0100:" + std::string(65, '0'), "a glyph has 32 or 64 hex digits"},
+      {"0100:" + std::string(20, '0') + "\n" + std::string(43, '0'), "a glyph has 32 or 64 hex digits"},
+      {"0041:" + std::string(31, '0') + "G", "bad hex digit"},  // a glyph the code page uses
+      {"6955:" + zeros64.substr(1) + "\x80", "bad hex digit"},
+      {"6955:" + zeros32 + "\r" + std::string(31, '0'), "bad hex digit"},
+  };
+  const std::string font = tiny_font();  // 96 lines
+  for (const Bad& b : bad) {
+    // First, among the others, and last (with and without its line end): the line's number and what is
+    // wrong with it, even when a later line is malformed too.
+    const std::pair<std::string, int> placements[] = {
+        {b.line + "\n" + font, 1},
+        {font.substr(0, font.find("0060:")) + b.line + "\n" + font.substr(font.find("0060:")) + "0041\n", 65},
+        {font + b.line + "\n", 97},
+        {font + b.line, 97},
+    };
+    for (const auto& [text, line_no] : placements) {
+      Font f;
+      std::string error;
+      EXPECT_FALSE(f.load_hex(text, &error)) << b.line;
+      EXPECT_EQ(error, "line " + std::to_string(line_no) + ": " + b.message) << b.line;
+      EXPECT_EQ(f.glyph_count(), 0u);
+    }
+  }
+}
+
+TEST(Font, DecodesOnlyTheGlyphsOfTheCodePageAndNeedsTheLetters) {
+  // The glyph digits of a code point that no code reads as are not looked at.
+  const std::string font = tiny_font();
+  Font f;
+  std::string error;
+  ASSERT_TRUE(f.load_hex(
+      "\n\r\n0100:" + std::string(32, 'z') + "\r\n10FFFF:" + std::string(64, '-') + "\n" + font, &error))
+      << error;
+  EXPECT_EQ(f.glyph_count(), 96u);
+  // The letters are looked for once every line is read.
+  std::string no_q = font;
+  no_q.erase(no_q.find("0051:"), 38);
+  Font g;
+  EXPECT_FALSE(g.load_hex(no_q, &error));
+  EXPECT_EQ(error, "no glyph for the letter Q");
+  EXPECT_FALSE(g.load_hex(no_q + "0051:", &error));
+  EXPECT_EQ(error, "line 96: a glyph has 32 or 64 hex digits");
+  // A later line of the same code point replaces the glyph.
+  Font h;
+  ASSERT_TRUE(h.load_hex(font + "0042:" + std::string(30, '0') + "FF\n", &error)) << error;
+  EXPECT_EQ(h.glyph('B').rows[15], 0xFF00);
+  EXPECT_EQ(h.glyph_count(), 96u);
 }
 
 // ---- text on the display ----
