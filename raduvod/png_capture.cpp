@@ -5,7 +5,6 @@
 #include "raduvod/png_capture.h"
 
 #include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -165,12 +164,13 @@ void rgb_row(const std::uint32_t* p, png_byte* out) {
   const bool indexed = palette != nullptr;
   const int depth = indexed ? palette->depth() : 8;
   if (indexed) {
-    // Flat areas of a few colours: rows as they are, each run of a colour one back-reference of zlib's
-    // run-length strategy (no string matching). A smaller hash and symbol buffer than zlib's default
-    // suit it: fewer bytes to clear, and no larger a file.
+    // Flat areas of a few colours: rows as they are, at a fast zlib level, which finds both the runs of a
+    // colour and the rows repeated from above (zlib's run-length strategy, as fast, finds only the runs
+    // and writes flat captures up to twice the size). A smaller hash and symbol buffer than zlib's default
+    // mean fewer pages to clear and touch, for files no larger.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_strategy(png, Z_RLE);
-    png_set_compression_mem_level(png, 4);
+    png_set_compression_level(png, 3);
+    png_set_compression_mem_level(png, 5);
   } else {
     // A picture beneath: its left neighbour predicts a pixel, at a fast zlib level.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
