@@ -74,7 +74,8 @@ class Palette {
     if (!add(last)) return false;
     for (std::size_t y = 0; y < kDisplayHeight; ++y) {
       const std::uint32_t* row = frame.data() + y * kDisplayWidth;
-      if (y > 0 && same_as_row_above(row)) continue;
+      repeats_[y] = y > 0 && same_as_row_above(row);
+      if (repeats_[y]) continue;
       for (int x = 0; x < kDisplayWidth; x += kBlock) {
         const std::uint32_t* p = row + x;
         if (block_is(p, last)) continue;
@@ -90,6 +91,9 @@ class Palette {
 
   // The index of a colour that take() has seen.
   png_byte index(std::uint32_t c) const { return static_cast<png_byte>(values_[find(c)]); }
+
+  // Whether row y (of a frame that take() took whole) has the same pixels as the row above it.
+  bool repeats(int y) const { return repeats_[y]; }
 
   int size() const { return colours_; }
   const png_color* colours() const { return colours_of_; }
@@ -120,6 +124,7 @@ class Palette {
   std::int16_t values_[kSlots];
   png_color colours_of_[256];
   int colours_ = 0;
+  bool repeats_[kDisplayHeight] = {};
 };
 
 // One row of the frame as palette indices packed at `Depth` bits a pixel, the first pixel in the high bits
@@ -185,7 +190,7 @@ void rgb_row(const std::uint32_t* p, png_byte* out) {
   for (int y = 0; y < kDisplayHeight; ++y) {
     const std::uint32_t* pixels = frame.data() + static_cast<std::size_t>(y) * kDisplayWidth;
     // The same pixels as the row above: row still holds their bytes (libpng does not write into it).
-    if (y > 0 && same_as_row_above(pixels)) {
+    if (indexed ? palette->repeats(y) : y > 0 && same_as_row_above(pixels)) {
       png_write_row(png, row);
       continue;
     }
