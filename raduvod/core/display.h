@@ -142,7 +142,8 @@ class Display {
   void compose(Frame& out, const uint8_t* ground = nullptr) const;
   // The ways of composing, each giving the same frame: 32 pixels at a time with AVX2 where the processor
   // has it, 16 at a time with SSE2, and plain C++ everywhere. compose() above takes the first of them
-  // the processor runs; this one is for comparing them.
+  // the processor runs; this one is for comparing them (a way the processor does not run composes in
+  // plain C++).
   enum class ComposePath { kAvx2, kSse2, kPortable };
   static bool compose_path_available(ComposePath path);
   void compose(Frame& out, const uint8_t* ground, ComposePath path) const;
