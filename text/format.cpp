@@ -283,6 +283,9 @@ int64_t fixed_length(double value, int32_t precision, int32_t signmode) {
 // The largest precision, at most the one asked, at which the fixed-point text fits the conversion area
 // (0 when none does).
 int32_t fit_fixed(double value, int32_t precision, int32_t signmode) {
+  // Below 1e15 the integer part has at most 16 digits, and then a sign, the point and up to 61 decimals
+  // fit without measuring the text.
+  if (precision >= 0 && precision <= kAreaFit - 1 - 18 && std::fabs(value) < 1e15) return precision;
   if (precision > kAreaFit - 3) precision = kAreaFit - 3;
   for (;;) {
     const int64_t over = fixed_length(value, precision, signmode) - (kAreaFit - 1);
