@@ -10,6 +10,14 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// The glyph digits also 32 at a time with AVX2, where the compiler can build it for one function; the
+// processor is asked at run time.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define RADUVOD_FONT_AVX2 1
+#include <immintrin.h>
+#else
+#define RADUVOD_FONT_AVX2 0
+#endif
 
 namespace raduvod {
 namespace {
@@ -223,6 +231,44 @@ bool decode_rows(const char* q, std::size_t digits, Glyph* g) {
 bool no_line_feed(const char* q, std::size_t n) { return std::memchr(q, '\n', n) == nullptr; }
 #endif
 
+#if RADUVOD_FONT_AVX2
+// 32 hex digits as 16 bytes, two digits each, in the low byte of each 16-bit lane; *all_hex keeps a bit
+// set for each of them that was a hex digit.
+__attribute__((target("avx2"))) inline __m256i hex_pairs32(const char* s, __m256i* all_hex) {
+  const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+  const __m256i from_0 = _mm256_sub_epi8(x, _mm256_set1_epi8('0'));
+  const __m256i from_a = _mm256_sub_epi8(_mm256_or_si256(x, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
+  // Unsigned: from_0 at most 9, from_a at most 5.
+  const __m256i digit = _mm256_cmpeq_epi8(_mm256_min_epu8(from_0, _mm256_set1_epi8(9)), from_0);
+  const __m256i letter = _mm256_cmpeq_epi8(_mm256_min_epu8(from_a, _mm256_set1_epi8(5)), from_a);
+  *all_hex = _mm256_and_si256(*all_hex, _mm256_or_si256(digit, letter));
+  const __m256i value = _mm256_blendv_epi8(_mm256_add_epi8(from_a, _mm256_set1_epi8(10)), from_0, digit);
+  return _mm256_maddubs_epi16(value, _mm256_set1_epi16(0x0110));  // first * 16 + second
+}
+
+__attribute__((target("avx2"))) bool decode_rows_avx2(const char* q, std::size_t digits, Glyph* g) {
+  __m256i all_hex = _mm256_set1_epi8(-1);
+  __m256i rows;
+  if (digits == 32) {  // a byte per row, the row's left half
+    rows = _mm256_slli_epi16(hex_pairs32(q, &all_hex), 8);
+    g->width = 8;
+  } else {  // two bytes per row, the first one left: byte pairs into 32-bit lanes, packed, in order
+    const __m256i pair_weights = _mm256_set1_epi32(0x00010100);
+    const __m256i a = _mm256_madd_epi16(hex_pairs32(q, &all_hex), pair_weights);
+    const __m256i b = _mm256_madd_epi16(hex_pairs32(q + 32, &all_hex), pair_weights);
+    rows = _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8);
+    g->width = 16;
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(g->rows.data()), rows);
+  return _mm256_movemask_epi8(all_hex) == -1;
+}
+
+bool have_avx2() { return __builtin_cpu_supports("avx2"); }
+#else
+bool decode_rows_avx2(const char* q, std::size_t digits, Glyph* g) { return decode_rows(q, digits, g); }
+bool have_avx2() { return false; }
+#endif
+
 // The glyphs taken so far, and what they stand for.
 struct Taken {
   std::vector<Glyph> one_byte = std::vector<Glyph>(256);
@@ -293,6 +339,7 @@ bool Font::load_hex(std::string_view hex_text, std::string* error) {
   };
   Taken taken;
   WantedCursor cursor;
+  const bool avx2 = have_avx2();
 
   const char* p = hex_text.data();
   const char* const end = p + hex_text.size();
@@ -337,7 +384,7 @@ bool Font::load_hex(std::string_view hex_text, std::string* error) {
             }
           } else {
             Glyph g;
-            if (decode_rows(q, payload, &g)) {
+            if (avx2 ? decode_rows_avx2(q, payload, &g) : decode_rows(q, payload, &g)) {
               taken.take(cp, g, cursor.find(cp));
               p = next;
               continue;
