@@ -259,9 +259,32 @@ bool write_over(const std::string& path, std::string_view bytes, std::string* er
 
 }  // namespace
 
+namespace {
+
+// The picture a band at a time into one band's buffer, which stays in the cache, instead of into the whole
+// frame: a session without a window composes only for its captures, and would otherwise touch the frame's
+// pages for the first time there.
+class ComposedRows final : public RowSource {
+ public:
+  ComposedRows(const Display& display, const std::uint8_t* ground) : display_(display), ground_(ground) {}
+  const std::uint32_t* rows(int first, int count) override {
+    display_.compose_rows(band_.get(), first, count, ground_);
+    return band_.get();
+  }
+
+ private:
+  const Display& display_;
+  const std::uint8_t* ground_;
+  std::unique_ptr<std::uint32_t[]> band_ =
+      std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t{kCaptureBand} * kDisplayWidth);
+};
+
+}  // namespace
+
 bool Device::write_capture(const std::string& path, std::string* error) {
   std::string png;
-  if (!encode_png(compose(), &png, error)) return false;
+  ComposedRows rows(display_, memories_.shown());
+  if (!encode_png(rows, &png, error)) return false;
   return write_over(path, png, error);
 }
 

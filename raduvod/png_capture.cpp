@@ -1,6 +1,7 @@
-// PNG encoding of frames. The rows go to libpng one at a time from a buffer of one row, already in the
-// file's form (indices packed at the file's depth, or RGB bytes), so that libpng transforms nothing and
-// no copy of the whole picture is made. libpng reports errors by longjmp, so nothing with a destructor is
+// PNG encoding of pictures, taken from their source a band of rows at a time (twice: the colours first,
+// then the rows). The rows go to libpng one at a time from a buffer of one row, already in the file's form
+// (indices packed at the file's depth, or RGB bytes), so that libpng transforms nothing and no copy of the
+// whole picture is made. libpng reports errors by longjmp, so nothing with a destructor is
 // created between setjmp and the end of the encoding.
 #include "raduvod/png_capture.h"
 
@@ -58,23 +59,61 @@ bool block_is(const std::uint32_t* p, std::uint32_t c) {
 #endif
 }
 
-// True when the row of pixels from p on is the same as the row above it (most rows of a flat picture): a
-// comparison of memory, cheaper than looking at its pixels.
-bool same_as_row_above(const std::uint32_t* p) {
-  return std::memcmp(p, p - kDisplayWidth, kDisplayWidth * sizeof *p) == 0;
+// True when a row of pixels is the same as the row above it (most rows of a flat picture): a comparison
+// of memory, cheaper than looking at its pixels.
+bool same_row(const std::uint32_t* row, const std::uint32_t* above) {
+  return std::memcmp(row, above, kDisplayWidth * sizeof *row) == 0;
 }
+
+// The picture's rows in order, a band at a time from the source, each with the row above it (the last row
+// of the band before is kept, since the source may reuse its memory).
+class Rows {
+ public:
+  explicit Rows(RowSource& source) : source_(source) {}
+  // Row y, taken in order from 0 on.
+  const std::uint32_t* row(int y) {
+    const int k = y % kCaptureBand;
+    if (k == 0) {
+      if (y > 0) std::memcpy(above_band_, band_ + (kCaptureBand - 1) * kDisplayWidth, sizeof above_band_);
+      band_ = source_.rows(y, std::min(kCaptureBand, kDisplayHeight - y));
+    }
+    return band_ + k * kDisplayWidth;
+  }
+  // The row above row y (y > 0), the last one row() answered.
+  const std::uint32_t* above(int y) const {
+    const int k = y % kCaptureBand;
+    return k == 0 ? above_band_ : band_ + (k - 1) * kDisplayWidth;
+  }
+
+ private:
+  RowSource& source_;
+  const std::uint32_t* band_ = nullptr;
+  std::uint32_t above_band_[kDisplayWidth];
+};
+
+class FrameRows final : public RowSource {
+ public:
+  explicit FrameRows(const Frame& frame) : frame_(frame) {}
+  const std::uint32_t* rows(int first, int) override {
+    return frame_.data() + static_cast<std::size_t>(first) * kDisplayWidth;
+  }
+
+ private:
+  const Frame& frame_;
+};
 
 class Palette {
  public:
   Palette() { std::fill(std::begin(values_), std::end(values_), std::int16_t{-1}); }
 
-  // Takes every colour of the frame; false as soon as there are more than 256.
-  bool take(const Frame& frame) {
-    std::uint32_t last = frame[0];
-    if (!add(last)) return false;
-    for (std::size_t y = 0; y < kDisplayHeight; ++y) {
-      const std::uint32_t* row = frame.data() + y * kDisplayWidth;
-      repeats_[y] = y > 0 && same_as_row_above(row);
+  // Takes every colour of the picture; false as soon as there are more than 256.
+  bool take(RowSource& source) {
+    Rows rows(source);
+    std::uint32_t last = 0;
+    for (int y = 0; y < kDisplayHeight; ++y) {
+      const std::uint32_t* row = rows.row(y);
+      if (y == 0 && !add(last = row[0])) return false;
+      repeats_[y] = y > 0 && same_row(row, rows.above(y));
       if (repeats_[y]) continue;
       for (int x = 0; x < kDisplayWidth; x += kBlock) {
         const std::uint32_t* p = row + x;
@@ -92,7 +131,7 @@ class Palette {
   // The index of a colour that take() has seen.
   png_byte index(std::uint32_t c) const { return static_cast<png_byte>(values_[find(c)]); }
 
-  // Whether row y (of a frame that take() took whole) has the same pixels as the row above it.
+  // Whether row y (of a picture that take() took whole) has the same pixels as the row above it.
   bool repeats(int y) const { return repeats_[y]; }
 
   int size() const { return colours_; }
@@ -165,7 +204,7 @@ void rgb_row(const std::uint32_t* p, png_byte* out) {
 
 // The header, the rows and the end, from a libpng that is set up; errors leave by longjmp. Not inlined
 // into write_png, so that none of its values live in the frame that setjmp saved.
-[[gnu::noinline]] void write_rows(png_structp png, png_infop info, const Frame& frame, const Palette* palette) {
+[[gnu::noinline]] void write_rows(png_structp png, png_infop info, RowSource& source, const Palette* palette) {
   const bool indexed = palette != nullptr;
   const int depth = indexed ? palette->depth() : 8;
   if (indexed) {
@@ -187,10 +226,11 @@ void rgb_row(const std::uint32_t* p, png_byte* out) {
   if (indexed) png_set_PLTE(png, info, palette->colours(), palette->size());
   png_write_info(png, info);
   png_byte row[kDisplayWidth * 3];
+  Rows rows(source);
   for (int y = 0; y < kDisplayHeight; ++y) {
-    const std::uint32_t* pixels = frame.data() + static_cast<std::size_t>(y) * kDisplayWidth;
+    const std::uint32_t* pixels = rows.row(y);
     // The same pixels as the row above: row still holds their bytes (libpng does not write into it).
-    if (indexed ? palette->repeats(y) : y > 0 && same_as_row_above(pixels)) {
+    if (indexed ? palette->repeats(y) : y > 0 && same_row(pixels, rows.above(y))) {
       png_write_row(png, row);
       continue;
     }
@@ -206,7 +246,7 @@ void rgb_row(const std::uint32_t* p, png_byte* out) {
 }
 
 // Only plain data lives across the setjmp here: libpng's errors come back by longjmp.
-bool write_png(const Frame& frame, const Palette* palette, std::string* png_bytes, std::string* error) {
+bool write_png(RowSource& source, const Palette* palette, std::string* png_bytes, std::string* error) {
   png_bytes->clear();
   Sink sink{png_bytes};
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, error, on_error, on_warning);
@@ -221,18 +261,23 @@ bool write_png(const Frame& frame, const Palette* palette, std::string* png_byte
     return false;
   }
   png_set_write_fn(png, &sink, write_bytes, flush_nothing);
-  write_rows(png, info, frame, palette);
+  write_rows(png, info, source, palette);
   png_destroy_write_struct(&png, &info);
   return true;
 }
 
 }  // namespace
 
-bool encode_png(const Frame& frame, std::string* png_bytes, std::string* error) {
-  // A frame of at most 256 colours is written as an indexed picture, any other as RGB.
+bool encode_png(RowSource& source, std::string* png_bytes, std::string* error) {
+  // A picture of at most 256 colours is written as an indexed picture, any other as RGB.
   Palette palette;
-  const bool indexed = palette.take(frame);
-  return write_png(frame, indexed ? &palette : nullptr, png_bytes, error);
+  const bool indexed = palette.take(source);
+  return write_png(source, indexed ? &palette : nullptr, png_bytes, error);
+}
+
+bool encode_png(const Frame& frame, std::string* png_bytes, std::string* error) {
+  FrameRows rows(frame);
+  return encode_png(rows, png_bytes, error);
 }
 
 }  // namespace raduvod

@@ -4,13 +4,27 @@
 #ifndef RADUVOD_PNG_CAPTURE_H
 #define RADUVOD_PNG_CAPTURE_H
 
+#include <cstdint>
 #include <string>
 
 #include "raduvod/core/display.h"
 
 namespace raduvod {
 
-// The PNG bytes of the frame; false with a reason in *error.
+// The rows a band at a time, for an encoder that does not need the whole picture at once.
+inline constexpr int kCaptureBand = 16;
+class RowSource {
+ public:
+  // Rows first .. first + count - 1 of the picture (count at most kCaptureBand), kDisplayWidth words
+  // each, row by row; they stay valid until the next call. The encoder goes over the picture twice.
+  virtual const uint32_t* rows(int first, int count) = 0;
+
+ protected:
+  ~RowSource() = default;
+};
+
+// The PNG bytes of the picture; false with a reason in *error.
+bool encode_png(RowSource& source, std::string* png, std::string* error);
 bool encode_png(const Frame& frame, std::string* png, std::string* error);
 
 }  // namespace raduvod

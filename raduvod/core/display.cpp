@@ -332,42 +332,65 @@ bool Display::compose_path_available(ComposePath path) {
   return false;
 }
 
+static Display::ComposePath fastest_compose_path() {
+  static const Display::ComposePath fastest =
+      Display::compose_path_available(Display::ComposePath::kAvx2)   ? Display::ComposePath::kAvx2
+      : Display::compose_path_available(Display::ComposePath::kSse2) ? Display::ComposePath::kSse2
+                                                                     : Display::ComposePath::kPortable;
+  return fastest;
+}
+
 void Display::compose(Frame& out, const uint8_t* ground) const {
-  static const ComposePath fastest = compose_path_available(ComposePath::kAvx2)   ? ComposePath::kAvx2
-                                     : compose_path_available(ComposePath::kSse2) ? ComposePath::kSse2
-                                                                                   : ComposePath::kPortable;
-  compose(out, ground, fastest);
+  compose_rows(out.data(), 0, kDisplayHeight, ground, fastest_compose_path());
 }
 
 void Display::compose(Frame& out, const uint8_t* ground, ComposePath path) const {
-  const uint8_t* src = planes_.data();
+  compose_rows(out.data(), 0, kDisplayHeight, ground, path);
+}
+
+void Display::compose_rows(uint32_t* out, int first_row, int rows, const uint8_t* ground) const {
+  compose_rows(out, first_row, rows, ground, fastest_compose_path());
+}
+
+// A band starts at a whole row, and a row is a whole number of chunks, so the chunk routines need nothing
+// more than the band's offset.
+static_assert(kDisplayWidth % 32 == 0);
+
+void Display::compose_rows(uint32_t* out, int first_row, int rows, const uint8_t* ground,
+                           ComposePath path) const {
+  const std::size_t offset = static_cast<std::size_t>(first_row) * kDisplayWidth;
+  const std::size_t count = static_cast<std::size_t>(rows) * kDisplayWidth;
+  const uint8_t* src = planes_.data() + offset;
+  if (ground != nullptr) ground += offset;
   const uint8_t enabled = static_cast<uint8_t>(plane_enable_);
   switch (compose_path_available(path) ? path : ComposePath::kPortable) {
 #if RADUVOD_COMPOSE_AVX2
     case ComposePath::kAvx2:
-      compose_avx2(src, ground, enabled, palette_.data(), out.data(), out.size());
+      compose_avx2(src, ground, enabled, palette_.data(), out, count);
       break;
 #endif
 #if defined(__SSE2__)
     case ComposePath::kSse2:
-      compose_chunks<Sse2Stores>(src, ground, enabled, palette_.data(), out.data(), out.size());
+      compose_chunks<Sse2Stores>(src, ground, enabled, palette_.data(), out, count);
       break;
 #endif
     default:
-      compose_chunks<PortableStores>(src, ground, enabled, palette_.data(), out.data(), out.size());
+      compose_chunks<PortableStores>(src, ground, enabled, palette_.data(), out, count);
       break;
   }
-  if (!cursor_shown_) return;
+  if (!cursor_shown_ || rows <= 0) return;
+  const Rect band{0, first_row, kDisplayWidth - 1, first_row + rows - 1};
   const Rect sprite = clip_rect(cursor_x_, cursor_y_, static_cast<int64_t>(cursor_x_) + kCursorW - 1,
-                                static_cast<int64_t>(cursor_y_) + kCursorH - 1);
+                                static_cast<int64_t>(cursor_y_) + kCursorH - 1, band);
   for (int32_t y = sprite.y0; y <= sprite.y1; ++y) {
     const char* row = kCursor[y - cursor_y_];
+    uint32_t* line = out + static_cast<std::size_t>(y - first_row) * kDisplayWidth;
     for (int32_t x = sprite.x0; x <= sprite.x1; ++x) {
       const char c = row[x - cursor_x_];
       if (c == '#')
-        out[static_cast<std::size_t>(y * kDisplayWidth + x)] = kColourCursorEdge;
+        line[x] = kColourCursorEdge;
       else if (c == 'o')
-        out[static_cast<std::size_t>(y * kDisplayWidth + x)] = kColourCursorFill;
+        line[x] = kColourCursorFill;
     }
   }
 }

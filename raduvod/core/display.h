@@ -147,6 +147,11 @@ class Display {
   enum class ComposePath { kAvx2, kSse2, kPortable };
   static bool compose_path_available(ComposePath path);
   void compose(Frame& out, const uint8_t* ground, ComposePath path) const;
+  // Rows first_row .. first_row + rows - 1 of the same picture into out (rows x kDisplayWidth words, row
+  // by row), for a caller that takes the picture a band at a time; ground is the whole display's, as above.
+  // 0 <= first_row and first_row + rows <= kDisplayHeight.
+  void compose_rows(uint32_t* out, int first_row, int rows, const uint8_t* ground = nullptr) const;
+  void compose_rows(uint32_t* out, int first_row, int rows, const uint8_t* ground, ComposePath path) const;
   // Changes whenever the composed picture may have changed, so a front end presents only new frames.
   uint64_t generation() const { return generation_; }
   // What each pixel byte shows under the current plane enable mask.

@@ -1,11 +1,14 @@
 // Captures decode to the frame's own colours at every palette size the encoder picks a form for (1, 2, 4
-// and 8 bits of index, and RGB past 256 colours), in short runs and in long ones.
+// and 8 bits of index, and RGB past 256 colours), in short runs and in long ones, whether the encoder takes
+// the rows from a whole frame or a band at a time.
 #include "raduvod/png_capture.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +16,28 @@
 namespace {
 
 using raduvod::Frame;
+
+// The frame's rows a band at a time through one reused buffer. The memory just before the band holds a
+// copy of the band's first row, not the row above it, so an encoder that looked there for the row above
+// would take a changed row for a repeated one.
+class ReusedBand final : public raduvod::RowSource {
+ public:
+  explicit ReusedBand(const Frame& frame) : frame_(frame) {}
+  const uint32_t* rows(int first, int count) override {
+    constexpr int kW = raduvod::kDisplayWidth;
+    EXPECT_TRUE(first == next_ || first == 0);  // in order; the second pass starts again at 0
+    EXPECT_EQ(count, std::min(raduvod::kCaptureBand, raduvod::kDisplayHeight - first));
+    next_ = first + count;
+    std::copy_n(frame_.begin() + first * kW, count * kW, buffer_ + kW);
+    std::copy_n(buffer_ + kW, kW, buffer_);
+    return buffer_ + kW;
+  }
+
+ private:
+  const Frame& frame_;
+  int next_ = 0;
+  uint32_t buffer_[(raduvod::kCaptureBand + 1) * raduvod::kDisplayWidth];
+};
 
 std::vector<uint32_t> decode(const std::string& bytes) {
   png_image image;
@@ -59,6 +84,11 @@ TEST(PngCapture, DecodesToTheFramesColoursAtEveryPaletteSize) {
       const std::vector<uint32_t> decoded = decode(png);
       ASSERT_EQ(decoded.size(), frame->size());
       EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), frame->begin()));
+      // Taken a band at a time from a source that reuses its memory: the same file.
+      auto source = std::make_unique<ReusedBand>(*frame);
+      std::string banded;
+      ASSERT_TRUE(raduvod::encode_png(*source, &banded, &error)) << error;
+      EXPECT_TRUE(banded == png);
       // The form: an indexed colour type (3) up to 256 colours at the fewest bits that hold an index, RGB (2)
       // of 8 bits past them; bytes 24 and 25 of the file.
       ASSERT_GT(png.size(), 25u);

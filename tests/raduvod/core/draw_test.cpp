@@ -1,6 +1,7 @@
 // Drawing into the planes: values, lines, ellipses and fills, and their clipping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -385,6 +386,7 @@ TEST(Compose, EqualsThePaletteOfEveryPixelWithAndWithoutGround) {
   std::vector<uint8_t> ground(kDisplayWidth * kDisplayHeight);
   for (std::size_t i = 0; i < ground.size(); ++i) ground[i] = static_cast<uint8_t>(i * 37 + i / 512);
   auto frame = std::make_unique<Frame>();
+  auto band = std::make_unique<Frame>();
   for (const Display::ComposePath path :
        {Display::ComposePath::kAvx2, Display::ComposePath::kSse2, Display::ComposePath::kPortable}) {
     if (!Display::compose_path_available(path)) continue;
@@ -403,6 +405,27 @@ TEST(Compose, EqualsThePaletteOfEveryPixelWithAndWithoutGround) {
           wrong += (*frame)[i] != want;
         }
         EXPECT_EQ(wrong, 0) << (under ? "over the ground" : "without ground");
+        if (mask != 0xFF && mask != 0xE0 && mask != 0x9A) continue;
+        // A band of rows is those rows of the whole picture, the cursor cut at the band's edges; nothing
+        // past the band is written.
+        for (const Point cursor : {Point{-1000, 0}, Point{500, 390}, Point{-5, -5}, Point{3, 470}}) {
+          SCOPED_TRACE(::testing::Message() << "cursor " << cursor.x << "," << cursor.y);
+          if (cursor.x == -1000)
+            d->cursor_off();
+          else
+            d->cursor_on(cursor.x, cursor.y);
+          d->compose(*frame, under, path);
+          for (const auto& [first, rows] : {std::pair{0, 16}, std::pair{392, 16}, std::pair{400, 13},
+                                           std::pair{464, 16}, std::pair{479, 1}, std::pair{0, kDisplayHeight}}) {
+            SCOPED_TRACE(::testing::Message() << "rows " << first << " + " << rows);
+            band->fill(0xDEADBEEF);
+            d->compose_rows(band->data(), first, rows, under, path);
+            const std::size_t n = static_cast<std::size_t>(rows) * kDisplayWidth;
+            EXPECT_TRUE(std::equal(band->begin(), band->begin() + n, frame->begin() + first * kDisplayWidth));
+            EXPECT_TRUE(std::all_of(band->begin() + n, band->end(), [](uint32_t w) { return w == 0xDEADBEEF; }));
+          }
+        }
+        d->cursor_off();
       }
     }
   }
