@@ -23,7 +23,8 @@ micros() {
   echo $(((${t1/./} - ${t0/./})))
 }
 cd "$work"
-export RADUVOD_VIDEO=headless RADUVOD_INPUT=$script
+# The glyphs kept in the work folder: the first run below fills it, the timed runs read it.
+export RADUVOD_VIDEO=headless RADUVOD_INPUT=$script RADUVOD_FONT_CACHE=$work/font-cache
 session() { "$program"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 

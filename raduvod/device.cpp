@@ -63,7 +63,85 @@ std::string transcript_name(std::string_view name) {
 
 }  // namespace
 
-std::unique_ptr<Font> load_font(const std::string& path, std::string* error) {
+namespace {
+
+// ---- the glyphs kept in compact form: a file per font path in the cache folder ----
+
+constexpr std::size_t kMaxFontCacheBytes = std::size_t{16} << 20;
+
+// What the compact glyphs of a font file are valid for: its name as given and the file's identity, so a
+// font replaced, rewritten or touched is read again.
+std::string font_identity(const std::string& path, const struct stat& st) {
+  std::string id = path;
+  id += '\0';
+  for (const std::uint64_t v :
+       {static_cast<std::uint64_t>(st.st_size), static_cast<std::uint64_t>(st.st_mtim.tv_sec),
+        static_cast<std::uint64_t>(st.st_mtim.tv_nsec), static_cast<std::uint64_t>(st.st_ino),
+        static_cast<std::uint64_t>(st.st_dev)})
+    id.append(reinterpret_cast<const char*>(&v), sizeof v);
+  return id;
+}
+
+bool same_identity(const struct stat& a, const struct stat& b) {
+  return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+         a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ino == b.st_ino && a.st_dev == b.st_dev;
+}
+
+std::string font_cache_file(const std::string& folder, const std::string& path) {
+  std::uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a of the font's name
+  for (const char c : path) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+  char name[32];
+  std::snprintf(name, sizeof name, "/glyphs-%016llx.bin", static_cast<unsigned long long>(h));
+  return folder + name;
+}
+
+// The folder and the ones above it that are missing, each made for the user alone.
+bool make_folders(const std::string& folder) {
+  for (std::size_t at = 1; at <= folder.size(); ++at) {
+    if (at < folder.size() && folder[at] != '/') continue;
+    const std::string part = folder.substr(0, at);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st;
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Writes the file whole or not at all: into a new file of the folder, then renamed over the old one, so
+// that a reader sees either the old bytes or the new. Failures are left unsaid: the glyphs were loaded.
+void write_font_cache(const std::string& folder, const std::string& file, const std::string& bytes) {
+  if (!make_folders(folder)) return;
+  std::string temp = folder + "/.glyphs-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return;
+  bool written = true;
+  for (std::size_t at = 0; written && at < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+    if (n > 0) {
+      at += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      written = false;
+    }
+  }
+  if (::close(fd) != 0) written = false;
+  if (!written || ::rename(temp.c_str(), file.c_str()) != 0) ::unlink(temp.c_str());
+}
+
+}  // namespace
+
+std::unique_ptr<Font> load_font(const std::string& path, std::string* error,
+                                const std::string& cache_folder) {
+  // The compact glyphs, when the folder holds them for this very file.
+  struct stat before;
+  std::string cache_file, identity;
+  if (!cache_folder.empty() && ::stat(path.c_str(), &before) == 0 && S_ISREG(before.st_mode)) {
+    cache_file = font_cache_file(cache_folder, path);
+    identity = font_identity(path, before);
+    std::string why;
+    if (auto kept = host_map_file(cache_file, &why, kMaxFontCacheBytes)) {
+      auto font = std::make_unique<Font>();
+      if (font->load_compact(kept->bytes(), identity)) return font;
+    }
+  }
   std::string reason;
   bool too_large = false;
   // Mapped rather than read: the glyph file is megabytes, of which a few hundred kilobytes are glyphs.
@@ -83,6 +161,10 @@ std::unique_ptr<Font> load_font(const std::string& path, std::string* error) {
     *error = "RADUVOD_FONT: the font " + path + " is not usable: " + reason;
     return nullptr;
   }
+  // Kept for the next start, unless the file changed while it was read.
+  struct stat after;
+  if (!cache_file.empty() && ::stat(path.c_str(), &after) == 0 && same_identity(before, after))
+    write_font_cache(cache_folder, cache_file, font->save_compact(identity));
   return font;
 }
 
@@ -94,7 +176,7 @@ Device::Device(const Settings& settings, std::unique_ptr<Font> font)
       frame_(std::make_unique_for_overwrite<Frame>()),  // every pixel written by compose() before use
       memories_(settings.gray_memories, settings.binary_memories),
       console_([this](std::string_view utf8, bool flush) { console_out(utf8, flush); },
-          [this](std::string_view line) { transcript_.write_line("console " + std::string(line)); }) {
+               [this](std::string_view line) { transcript_.write_line("console " + std::string(line)); }) {
   static_assert(ImageMemories::kWidth == kDisplayWidth && ImageMemories::kHeight == kDisplayHeight,
                 "the display shows a gray memory pixel for pixel");
   for (std::uint64_t n : settings.refused_requests) work_memory_.refuse_request(n);
@@ -133,7 +215,7 @@ void take_closed_standard_streams() {
 
 std::unique_ptr<Device> Device::start(const Settings& settings, std::string* error) {
   take_closed_standard_streams();
-  auto font = load_font(settings.font, error);
+  auto font = load_font(settings.font, error, settings.font_cache);
   if (!font) return nullptr;
   FrontendMaker make = [&](const FrontendContext& context) {
     return start_frontend(context, settings, error);

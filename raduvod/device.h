@@ -134,7 +134,10 @@ inline constexpr std::size_t kMaxImageBytes = std::size_t{256} << 20;
 
 // Loads the font named by the settings through the host's files; null with a message naming the file
 // (and the package that provides it) when it cannot be read, or naming the bound when it is larger.
-std::unique_ptr<Font> load_font(const std::string& path, std::string* error);
+// With a cache folder, the glyphs are taken from the compact form kept there for this very file, and
+// kept there after the text is read; the cache never makes the load fail.
+std::unique_ptr<Font> load_font(const std::string& path, std::string* error,
+                                const std::string& cache_folder = {});
 
 }  // namespace raduvod
 

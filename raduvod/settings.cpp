@@ -112,6 +112,27 @@ std::optional<Settings> read_settings(const Getenv& getenv, std::span<const std:
       !file_setting("RADUVOD_FONT", &s.font) || !file_setting("RADUVOD_IMAGE", &s.image)) {
     return std::nullopt;
   }
+  if (auto v = getenv("RADUVOD_FONT_CACHE")) {
+    struct stat folder;
+    if (!v->empty() && ((*v)[0] != '/' || (::stat(v->c_str(), &folder) == 0 && !S_ISDIR(folder.st_mode)))) {
+      *error = bad("RADUVOD_FONT_CACHE", *v, "the absolute name of a folder, or nothing for no cache");
+      return std::nullopt;
+    }
+    s.font_cache = *v;
+  } else {
+#if !defined(__EMSCRIPTEN__)  // a page keeps no files from one visit to the next
+    // Relative or empty base folders are ignored, as the base directory convention asks.
+    const auto absolute = [&](const char* name) {
+      auto base = getenv(name);
+      return base && !base->empty() && (*base)[0] == '/' ? base : std::nullopt;
+    };
+    if (auto base = absolute("XDG_CACHE_HOME")) {
+      s.font_cache = *base + "/ovaldemo";
+    } else if (auto home = absolute("HOME")) {
+      s.font_cache = *home + "/.cache/ovaldemo";
+    }
+#endif
+  }
   if (auto v = getenv("RADUVOD_CAPTURE_DIR")) {
     struct stat folder;
     if (v->empty() || ::stat(v->c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {

@@ -28,6 +28,9 @@ struct Settings {
   std::uint64_t work_memory = kDefaultWorkMemory;  // RADUVOD_WORKMEM
   std::vector<std::uint64_t> refused_requests;     // RADUVOD_WORKMEM_FAIL: ordinals of refused 320 calls
   std::string font = kDefaultFont;                 // RADUVOD_FONT
+  // RADUVOD_FONT_CACHE: the folder of the glyphs kept in compact form, empty for none; by default
+  // $XDG_CACHE_HOME/ovaldemo, else $HOME/.cache/ovaldemo (none without either).
+  std::string font_cache;
   int gray_memories = 4;                           // RADUVOD_MEMORIES=G,B: how many of each exist, 0..16
   int binary_memories = 4;
   std::string image;  // RADUVOD_IMAGE: a PNG file loaded into gray memory 0, empty when unset

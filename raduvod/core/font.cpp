@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstring>
 #include <span>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -459,6 +460,141 @@ const Glyph& Font::glyph(uint16_t code) const {
     if (slot != 0) return two_byte_[slot - 1u];
   }
   return replacement_wide_;
+}
+
+// ---- the compact form ----
+
+namespace {
+
+constexpr char kCompactMagic[8] = {'O', 'V', 'G', 'L', 'Y', 'P', 'H', 'S'};
+constexpr uint32_t kCompactVersion = 1;
+static_assert(std::is_trivially_copyable_v<Glyph> && sizeof(Glyph) == 2 + 2 * kGlyphRows,
+              "a glyph is kept as its bytes");
+
+template <typename T>
+void put(std::string* out, const T& v) {
+  out->append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+// Reads the block front to back; every read is checked against what is left.
+struct Reader {
+  std::string_view rest;
+  bool take(void* to, std::size_t n) {
+    if (rest.size() < n) return false;
+    if (n != 0) std::memcpy(to, rest.data(), n);
+    rest.remove_prefix(n);
+    return true;
+  }
+  template <typename T>
+  bool get(T* v) {
+    return take(v, sizeof *v);
+  }
+};
+
+bool glyph_in_range(const Glyph& g, int width) { return g.width == width && g.merge_row < kCellRows; }
+
+}  // namespace
+
+uint64_t compact_checksum(std::string_view payload) {
+  constexpr uint64_t kPrime = 0x100000001B3ull, kBasis = 0xCBF29CE484222325ull;
+  uint64_t lane[4] = {kBasis, kBasis ^ 1, kBasis ^ 2, kBasis ^ 3};
+  auto mix = [](uint64_t h, uint64_t w) {
+    h = (h ^ w) * kPrime;
+    return h ^ (h >> 32);  // the high bits reach the low ones too
+  };
+  const char* p = payload.data();
+  const std::size_t n = payload.size();
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32)
+    for (int k = 0; k < 4; ++k) {
+      uint64_t w;
+      std::memcpy(&w, p + i + 8 * k, 8);
+      lane[k] = mix(lane[k], w);
+    }
+  for (; i < n; ++i) lane[0] = mix(lane[0], static_cast<uint8_t>(p[i]));
+  uint64_t h = mix(lane[0], n);
+  for (int k = 1; k < 4; ++k) h = mix(h, lane[k]);
+  return h;
+}
+
+std::string Font::save_compact(std::string_view source) const {
+  std::string payload;
+  const uint32_t two = static_cast<uint32_t>(two_byte_.size());
+  payload.reserve(sizeof(Glyph) * (256 + two + 2) + 256 + 4 + 2 * kTwoByteSlots + 8);
+  for (int c = 0; c < 256; ++c) put(&payload, one_byte_.empty() ? Glyph{} : one_byte_[c]);
+  for (int c = 0; c < 256; ++c)
+    put(&payload, static_cast<uint8_t>(!has_one_byte_.empty() && has_one_byte_[c]));
+  put(&payload, two);
+  payload.append(reinterpret_cast<const char*>(two_byte_.data()), sizeof(Glyph) * two);
+  if (two_byte_slot_.empty()) {
+    payload.append(2 * kTwoByteSlots, '\0');
+  } else {
+    payload.append(reinterpret_cast<const char*>(two_byte_slot_.data()), 2 * kTwoByteSlots);
+  }
+  put(&payload, replacement_narrow_);
+  put(&payload, replacement_wide_);
+  put(&payload, static_cast<uint64_t>(count_));
+
+  std::string out(kCompactMagic, sizeof kCompactMagic);
+  put(&out, kCompactVersion);
+  put(&out, static_cast<uint32_t>(source.size()));
+  out.append(source);
+  put(&out, static_cast<uint64_t>(payload.size()));
+  put(&out, compact_checksum(payload));
+  return out + payload;
+}
+
+bool Font::load_compact(std::string_view bytes, std::string_view source) {
+  Reader r{bytes};
+  char magic[sizeof kCompactMagic];
+  uint32_t version = 0, source_size = 0;
+  uint64_t payload_size = 0, checksum = 0;
+  if (!r.take(magic, sizeof magic) || std::memcmp(magic, kCompactMagic, sizeof magic) != 0) return false;
+  if (!r.get(&version) || version != kCompactVersion || !r.get(&source_size) || source_size != source.size())
+    return false;
+  if (r.rest.substr(0, source_size) != source) return false;
+  r.rest.remove_prefix(source_size);
+  if (!r.get(&payload_size) || !r.get(&checksum) || payload_size != r.rest.size() ||
+      compact_checksum(r.rest) != checksum)
+    return false;
+
+  std::vector<Glyph> one(256);
+  std::vector<bool> has(256);
+  uint8_t flags[256];
+  uint32_t two = 0;
+  if (!r.take(one.data(), sizeof(Glyph) * 256) || !r.take(flags, sizeof flags) || !r.get(&two)) return false;
+  std::size_t count = 0;
+  for (int c = 0; c < 256; ++c) {
+    if (flags[c] > 1 || !glyph_in_range(one[c], 8)) return false;
+    has[c] = flags[c] != 0;
+    count += flags[c];
+  }
+  if (two > kTwoByteSlots || r.rest.size() < sizeof(Glyph) * two) return false;
+  std::vector<Glyph> dense(two);
+  std::vector<uint16_t> slots(kTwoByteSlots);
+  Glyph narrow, wide;
+  uint64_t total = 0;
+  if (!r.take(dense.data(), sizeof(Glyph) * two) || !r.take(slots.data(), 2 * kTwoByteSlots) ||
+      !r.get(&narrow) || !r.get(&wide) || !r.get(&total) || !r.rest.empty())
+    return false;
+  for (const Glyph& g : dense)
+    if (!glyph_in_range(g, 16)) return false;
+  std::size_t used = 0;
+  for (uint16_t slot : slots) {
+    if (slot > two) return false;
+    used += slot != 0;
+  }
+  if (used != two || total != count + used || !glyph_in_range(narrow, 8) || !glyph_in_range(wide, 16))
+    return false;
+
+  one_byte_ = std::move(one);
+  has_one_byte_ = std::move(has);
+  two_byte_ = std::move(dense);
+  two_byte_slot_ = std::move(slots);
+  replacement_narrow_ = narrow;
+  replacement_wide_ = wide;
+  count_ = static_cast<std::size_t>(total);
+  return true;
 }
 
 const Glyph& Font::replacement(bool wide) const { return wide ? replacement_wide_ : replacement_narrow_; }

@@ -29,6 +29,9 @@ struct Glyph {
 // An empty box of the given width (8 or 16): the glyph of a character that has none.
 Glyph box_glyph(int width);
 
+// The checksum of a compact block's payload (FNV-1a over 64-bit words in four lanes).
+uint64_t compact_checksum(std::string_view payload);
+
 class Font {
  public:
   Font();
@@ -39,6 +42,16 @@ class Font {
   const Glyph& glyph(uint16_t code) const;
   const Glyph& replacement(bool wide) const;
   std::size_t glyph_count() const;
+
+  // The loaded glyphs as one block of bytes to keep and load again instead of the text: a header (magic
+  // "OVGLYPHS", format version u32, source length u32, the source's bytes, payload length u64, checksum
+  // u64 of the payload, all in the machine's byte order), then the payload. source names what the text
+  // came from; load_compact takes the block only for the same source.
+  std::string save_compact(std::string_view source) const;
+  // Takes the glyphs from a block that save_compact made for this source; false, and the font unchanged,
+  // for any other bytes (another source or format, a length or checksum that does not match, a glyph or
+  // place out of range).
+  bool load_compact(std::string_view bytes, std::string_view source);
 
  private:
   std::vector<Glyph> one_byte_;  // 256 entries

@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "raduvod/dispatch.h"
 
@@ -99,6 +106,138 @@ TEST_F(DeviceTest, ClearsTakeTheirPlanesOnly) {
   call(455, {-1});
   EXPECT_EQ(device_->display().pixel(0, 0), 0xC0);
   EXPECT_EQ(device_->display().pixel(511, 479), 0xC0);
+}
+
+// ---- the glyphs kept in the cache folder ----
+
+namespace fs = std::filesystem;
+
+// A font whose every printable ASCII glyph has the given first row (two hex digits), and extra lines.
+std::string font_text(const char* first_row, int extra = 0) {
+  std::string text;
+  char line[64];
+  for (int c = 0x20; c < 0x7F + extra; ++c) {
+    std::snprintf(line, sizeof line, "%04X:%s%s\n", c, first_row, std::string(30, '0').c_str());
+    text += line;
+  }
+  return text;
+}
+
+void put_file(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;  // in place: the same inode
+}
+
+std::string get_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class FontCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = (fs::path(::testing::TempDir()) / ("font-cache-" + std::to_string(::getpid()))).string();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    font_ = dir_ + "/font.hex";
+    cache_ = dir_ + "/made/for/glyphs";  // folders that do not exist yet
+    put_file(font_, font_text("FF"));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // The first row of 'A' as the font loads with the cache folder.
+  int first_row_of_A() {
+    std::string error;
+    auto font = raduvod::load_font(font_, &error, cache_);
+    EXPECT_TRUE(font) << error;
+    return font ? font->glyph('A').rows[0] >> 8 : -1;
+  }
+  // The one file in the cache folder.
+  std::string cache_file() {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(cache_)) files.push_back(e.path());
+    EXPECT_EQ(files.size(), 1u);
+    return files.empty() ? "" : files[0].string();
+  }
+  // Rewrites the font with other glyphs but the same size and times: what the cache cannot tell apart.
+  void rewrite_keeping_identity(const char* first_row) {
+    struct stat st;
+    ASSERT_EQ(::stat(font_.c_str(), &st), 0);
+    std::string text = get_file(font_);
+    for (std::size_t at = text.find(':'); at != std::string::npos; at = text.find(':', at + 1))
+      text.replace(at + 1, 2, first_row);
+    put_file(font_, text);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, font_.c_str(), times, 0), 0);
+  }
+
+  std::string dir_, font_, cache_;
+};
+
+// The second load takes the cache (as a font rewritten behind it shows); a font whose time or size
+// changed is read again and its cache rewritten.
+TEST_F(FontCacheTest, KeptForTheSameFileAndRewrittenWhenItChanges) {
+  EXPECT_EQ(first_row_of_A(), 0xFF);
+  const std::string file = cache_file();
+  EXPECT_EQ(fs::path(file).filename().string().rfind("glyphs-", 0), 0u) << file;
+  struct stat st;
+  ASSERT_EQ(::stat(cache_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  rewrite_keeping_identity("0F");
+  EXPECT_EQ(first_row_of_A(), 0xFF) << "from the cache";
+
+  struct Change {
+    const char* why;
+    std::function<void()> make;
+    int row;
+  };
+  const Change changes[] = {
+      {"time", [&] {
+         ASSERT_EQ(::stat(font_.c_str(), &st), 0);
+         st.st_mtim.tv_nsec = (st.st_mtim.tv_nsec + 1) % 1000000000;
+         const struct timespec times[2] = {st.st_atim, st.st_mtim};
+         ASSERT_EQ(::utimensat(AT_FDCWD, font_.c_str(), times, 0), 0);
+       }, 0x0F},
+      {"size", [&] { put_file(font_, font_text("3C", 1)); }, 0x3C},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    EXPECT_EQ(first_row_of_A(), c.row) << c.why;
+    rewrite_keeping_identity("81");
+    EXPECT_EQ(first_row_of_A(), c.row) << c.why << ": the cache rewritten";
+  }
+  EXPECT_EQ(cache_file(), file);  // the same name, no file left behind
+}
+
+// A cache file cut short or damaged is passed over and written again whole.
+TEST_F(FontCacheTest, DamagedCacheIsReadAgainFromTheFont) {
+  EXPECT_EQ(first_row_of_A(), 0xFF);
+  const std::string file = cache_file(), good = get_file(file);
+  std::string flipped = good;
+  flipped[good.size() / 2] ^= 0x01;
+  for (const std::string& bad : {good.substr(0, good.size() / 2), flipped, std::string()}) {
+    put_file(file, bad);
+    EXPECT_EQ(first_row_of_A(), 0xFF);
+    EXPECT_EQ(get_file(file), good);
+  }
+}
+
+// A folder that cannot be made (a file stands in its way) costs nothing but the cache; no folder, none.
+TEST_F(FontCacheTest, FontLoadsWithoutACache) {
+  const std::string folder = cache_;
+  for (const std::string& none : {font_ + "/glyphs", std::string()}) {
+    cache_ = none;
+    EXPECT_EQ(first_row_of_A(), 0xFF);
+  }
+  // A font that is missing or malformed says so as without a cache, and leaves nothing there.
+  std::string error;
+  EXPECT_FALSE(raduvod::load_font(dir_ + "/missing.hex", &error, folder));
+  EXPECT_EQ(error.rfind("cannot read the font " + dir_ + "/missing.hex (", 0), 0u) << error;
+  put_file(font_, "0041:" + std::string(31, '0') + "\n");
+  EXPECT_FALSE(raduvod::load_font(font_, &error, folder));
+  EXPECT_EQ(error, "RADUVOD_FONT: the font " + font_ + " is not usable: line 1: a glyph has 32 or 64 hex digits");
+  std::vector<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(dir_)) names.push_back(e.path().string());
+  EXPECT_EQ(names, std::vector<std::string>{font_});
 }
 
 }  // namespace

@@ -75,6 +75,32 @@ TEST(Settings, WorkMemoryZeroRefusesEverythingButIsValid) {
   EXPECT_EQ(s->work_memory, 0u);
 }
 
+// The cache folder: the setting, else the base folders; empty (set so, or without a home) for none.
+TEST(Settings, FontCacheFolder) {
+  struct Case {
+    std::map<std::string, std::string> vars;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {{{"HOME", "/home/u"}}, "/home/u/.cache/ovaldemo"},
+      {{{"XDG_CACHE_HOME", "/var/c"}, {"HOME", "/home/u"}}, "/var/c/ovaldemo"},
+      {{{"XDG_CACHE_HOME", "rel"}, {"HOME", "/home/u"}}, "/home/u/.cache/ovaldemo"},
+      {{{"XDG_CACHE_HOME", ""}, {"HOME", "/home/u"}}, "/home/u/.cache/ovaldemo"},
+      {{{"RADUVOD_FONT_CACHE", "/nonexistent/glyphs"}, {"HOME", "/home/u"}}, "/nonexistent/glyphs"},
+      {{{"RADUVOD_FONT_CACHE", ""}, {"XDG_CACHE_HOME", "/var/c"}}, ""},
+      {{}, ""},
+      {{{"HOME", ""}}, ""},
+      {{{"HOME", "home"}}, ""},
+  };
+  for (const Case& c : cases) {
+    Env env{c.vars};
+    std::string error;
+    auto s = read_settings(env.getenv(), &error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->font_cache, c.folder) << ::testing::PrintToString(c.vars);
+  }
+}
+
 // The first locale variable that is set and not empty decides; RADUVOD_LANG overrides them all.
 TEST(Settings, LanguageFromTheLocale) {
   struct Case {
@@ -139,6 +165,8 @@ TEST(Settings, BadValuesNameTheVariableAndTheValue) {
       {"RADUVOD_MEMORIES", " 4,4"},
       {"RADUVOD_MEMORIES", ","},
       {"RADUVOD_IMAGE", ""},
+      {"RADUVOD_FONT_CACHE", "cache/ovaldemo"},  // relative
+      {"RADUVOD_FONT_CACHE", "/etc/passwd"},     // a file, not a folder
   };
   for (const Case& c : cases) {
     Env env{{{c.name, c.value}}};

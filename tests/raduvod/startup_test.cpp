@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "session.h"
@@ -105,6 +106,26 @@ TEST(StartupDeath, WithoutAWindowSaysHowToRunHeadless) {
 TEST(StartupDeath, TranscriptThatCannotBeOpened) {
   EXPECT_EXIT(start_with_setting("RADUVOD_TRANSCRIPT", "/nonexistent/t.txt"), ::testing::ExitedWithCode(1),
               "RADUVOD_TRANSCRIPT: cannot open /nonexistent/t.txt");
+}
+
+// The glyphs are kept under the home's cache folder unless RADUVOD_FONT_CACHE is set empty.
+TEST(Startup, FontCacheUnderTheHomeUnlessTurnedOff) {
+  namespace fs = std::filesystem;
+  for (const bool off : {false, true}) {
+    const std::string home = scratch(off ? "home-off" : "home");
+    fs::remove_all(home);
+    fs::create_directories(home);
+    std::map<std::string, std::string> vars = {{"HOME", home}};
+    if (off) vars["RADUVOD_FONT_CACHE"] = "";
+    start_headless("", vars);
+    EXPECT_EQ(finish(), 0);
+    std::vector<std::string> kept;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(home, ec))
+      if (e.is_regular_file()) kept.push_back(e.path().parent_path().string());
+    EXPECT_EQ(kept, off ? std::vector<std::string>{} : std::vector<std::string>{home + "/.cache/ovaldemo"});
+    fs::remove_all(home);
+  }
 }
 
 // The real font, where it is installed: the default path needs no setting.

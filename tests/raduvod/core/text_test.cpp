@@ -244,6 +244,65 @@ TEST(Font, ReadsTheSameGlyphsHoweverTheLinesAreSpelled) {
   }
 }
 
+// The compact form gives back exactly the glyphs of the text, and is taken for its own source only.
+TEST(Font, CompactFormKeepsEveryGlyph) {
+  if (hex_text().empty()) GTEST_SKIP() << "unifont is not installed";
+  const std::string block = real_font().save_compact("the source");
+  Font f;
+  ASSERT_TRUE(f.load_compact(block, "the source"));
+  expect_same_glyphs(f, real_font(), "compact");
+  Font other;
+  EXPECT_FALSE(other.load_compact(block, "another source"));
+  EXPECT_FALSE(other.load_compact(block, "the sourc"));
+  EXPECT_EQ(other.glyph_count(), 0u);
+}
+
+// A block that is cut short, damaged, or whose checksum is right but whose contents are out of range.
+TEST(Font, CompactFormRefusesDamagedBlocks) {
+  if (hex_text().empty()) GTEST_SKIP() << "unifont is not installed";
+  const std::string source = "src";
+  const std::string good = real_font().save_compact(source);
+  const std::size_t checksum_at = 8 + 4 + 4 + source.size() + 8, payload_at = checksum_at + 8;
+  const std::size_t glyph = sizeof(Glyph), flags_at = payload_at + 256 * glyph, dense_at = flags_at + 256 + 4;
+  uint32_t dense = 0;
+  std::memcpy(&dense, good.data() + flags_at + 256, 4);
+  const std::size_t slots_at = dense_at + glyph * dense;
+  // A place for each code 0x8100 to 0xFCFC, the two replacements, the count.
+  ASSERT_EQ(good.size(), slots_at + 2 * (0xFCFC - 0x8100 + 1) + 2 * glyph + 8) << "the layout as expected";
+  auto patch = [&](std::size_t at, const void* bytes, std::size_t n, bool fix_checksum) {
+    std::string b = good;
+    std::memcpy(b.data() + at, bytes, n);
+    if (fix_checksum) {
+      const uint64_t sum = compact_checksum(std::string_view(b).substr(payload_at));
+      std::memcpy(b.data() + checksum_at, &sum, 8);
+    }
+    return b;
+  };
+  const uint8_t nine = 9, fifteen = 15, two = 2, flipped = static_cast<uint8_t>(good[slots_at - 100] ^ 0x10);
+  const uint16_t beyond = static_cast<uint16_t>(dense + 1);
+  const uint64_t count = real_font().glyph_count() + 1;
+  const std::uint32_t version = 2;
+  const std::pair<std::string, std::string> cases[] = {
+      {"cut short by a byte", good.substr(0, good.size() - 1)},
+      {"one byte longer", good + '\0'},
+      {"the header alone", good.substr(0, payload_at)},
+      {"empty", ""},
+      {"a glyph byte flipped", patch(slots_at - 100, &flipped, 1, false)},
+      {"another format version", patch(8, &version, 4, false)},
+      {"a place beyond the glyphs", patch(slots_at + 2 * 0x0F40, &beyond, 2, true)},
+      {"a one-byte glyph 9 wide", patch(payload_at + 'A' * glyph, &nine, 1, true)},
+      {"a wide glyph 9 wide", patch(dense_at, &nine, 1, true)},
+      {"a merge row beyond the cell", patch(payload_at + 'A' * glyph + 1, &fifteen, 1, true)},
+      {"a flag neither 0 nor 1", patch(flags_at + 'A', &two, 1, true)},
+      {"a count one too many", patch(good.size() - 8, &count, 8, true)},
+  };
+  for (const auto& [why, bytes] : cases) {
+    Font f;
+    EXPECT_FALSE(f.load_compact(bytes, source)) << why;
+    EXPECT_EQ(f.glyph_count(), 0u) << why;
+  }
+}
+
 TEST(Font, NamesTheFirstMalformedLineWhereverItStands) {
   const std::string zeros32(32, '0'), zeros64(64, '0');
   struct Bad {
