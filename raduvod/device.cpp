@@ -118,8 +118,8 @@ void write_font_cache(const std::string& folder, const std::string& file, const 
     const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
     if (n > 0) {
       at += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno != EINTR) {
-      written = false;
+    } else if (n == 0 || errno != EINTR) {
+      written = false;  // a write that takes nothing would take nothing again
     }
   }
   if (::close(fd) != 0) written = false;
@@ -173,7 +173,7 @@ Device::Device(const Settings& settings, std::unique_ptr<Font> font)
       font_(std::move(font)),
       display_(font_.get()),
       work_memory_(settings.work_memory),
-      frame_(std::make_unique_for_overwrite<Frame>()),  // every pixel written by compose() before use
+      frame_(new Frame),  // not cleared: every pixel is written by compose() before use
       memories_(settings.gray_memories, settings.binary_memories),
       console_([this](std::string_view utf8, bool flush) { console_out(utf8, flush); },
                [this](std::string_view line) { transcript_.write_line("console " + std::string(line)); }) {
@@ -357,8 +357,8 @@ class ComposedRows final : public RowSource {
  private:
   const Display& display_;
   const std::uint8_t* ground_;
-  std::unique_ptr<std::uint32_t[]> band_ =
-      std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t{kCaptureBand} * kDisplayWidth);
+  // Left uninitialised (new without braces): every band is composed before it is read.
+  std::unique_ptr<std::uint32_t[]> band_{new std::uint32_t[std::size_t{kCaptureBand} * kDisplayWidth]};
 };
 
 }  // namespace

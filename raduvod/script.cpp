@@ -132,7 +132,7 @@ bool parse_line(std::string_view line, std::vector<std::string_view>& words, Scr
 ScriptReader::ScriptReader(ScriptSource source, std::string name)
     : source_(std::move(source)),
       name_(std::move(name)),
-      block_(std::make_unique_for_overwrite<char[]>(kBlockBytes)) {}
+      block_(new char[kBlockBytes]) {}  // not cleared: only what the source wrote is read
 
 bool ScriptReader::read_line(bool* too_long) {
   line_.clear();

@@ -1,5 +1,6 @@
 // PNG encoding of frames in the page's build, through stb_image_write (the page has no libpng). The
 // bytes are the same 8-bit RGB picture that the native build writes.
+#include <algorithm>
 #include <vector>
 
 #include "raduvod/png_capture.h"
@@ -18,12 +19,17 @@ void append(void* context, void* data, int size) {
 
 }  // namespace
 
-bool encode_png(const Frame& frame, std::string* png_bytes, std::string* error) {
+bool encode_png(RowSource& source, std::string* png_bytes, std::string* error) {
   std::vector<unsigned char> rgb(static_cast<std::size_t>(kDisplayWidth) * kDisplayHeight * 3);
-  for (std::size_t i = 0; i < frame.size(); ++i) {
-    rgb[3 * i + 0] = static_cast<unsigned char>(frame[i] >> 16);
-    rgb[3 * i + 1] = static_cast<unsigned char>(frame[i] >> 8);
-    rgb[3 * i + 2] = static_cast<unsigned char>(frame[i]);
+  unsigned char* to = rgb.data();
+  for (int first = 0; first < kDisplayHeight; first += kCaptureBand) {
+    const int count = std::min(kCaptureBand, kDisplayHeight - first);
+    const uint32_t* band = source.rows(first, count);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count) * kDisplayWidth; ++i) {
+      *to++ = static_cast<unsigned char>(band[i] >> 16);
+      *to++ = static_cast<unsigned char>(band[i] >> 8);
+      *to++ = static_cast<unsigned char>(band[i]);
+    }
   }
   png_bytes->clear();
   if (!stbi_write_png_to_func(append, png_bytes, kDisplayWidth, kDisplayHeight, 3, rgb.data(),
@@ -32,6 +38,26 @@ bool encode_png(const Frame& frame, std::string* png_bytes, std::string* error) 
     return false;
   }
   return true;
+}
+
+namespace {
+
+class FrameRows final : public RowSource {
+ public:
+  explicit FrameRows(const Frame& frame) : frame_(frame) {}
+  const uint32_t* rows(int first, int) override {
+    return frame_.data() + static_cast<std::size_t>(first) * kDisplayWidth;
+  }
+
+ private:
+  const Frame& frame_;
+};
+
+}  // namespace
+
+bool encode_png(const Frame& frame, std::string* png_bytes, std::string* error) {
+  FrameRows rows(frame);
+  return encode_png(rows, png_bytes, error);
 }
 
 }  // namespace raduvod
