@@ -31,8 +31,13 @@ std::vector<std::string_view> message_lines(const char* message) {
 
 void Display::interface_rect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool on) {
   const Rect c = clip_rect(x0, y0, x1, y1);
-  for (int32_t y = c.y0; y <= c.y1; ++y)
-    for (int32_t x = c.x0; x <= c.x1; ++x) put_interface(x, y, on);
+  if (c.empty()) return;
+  const uint8_t set = on ? kInterfacePlane : 0;
+  const uint8_t keep = static_cast<uint8_t>(~kInterfacePlane);
+  for (int32_t y = c.y0; y <= c.y1; ++y) {
+    uint8_t* row = &planes_[static_cast<std::size_t>(y) * kDisplayWidth];
+    for (int32_t x = c.x0; x <= c.x1; ++x) row[x] = static_cast<uint8_t>((row[x] & keep) | set);
+  }
 }
 
 void Display::button_size(int32_t label_bytes, int32_t* width, int32_t* height) {
