@@ -138,8 +138,10 @@ std::unique_ptr<Font> load_font(const std::string& path, std::string* error,
     identity = font_identity(path, before);
     std::string why;
     if (auto kept = host_map_file(cache_file, &why, kMaxFontCacheBytes)) {
+      // The font reads its glyphs from the mapping in place and keeps it until it goes.
+      auto block = std::make_shared<const FileBytes>(std::move(*kept));
       auto font = std::make_unique<Font>();
-      if (font->load_compact(kept->bytes(), identity)) return font;
+      if (font->load_compact(block, block->bytes(), identity)) return font;
     }
   }
   std::string reason;

@@ -273,7 +273,7 @@ bool have_avx2() { return false; }
 // The glyphs taken so far, and what they stand for.
 struct Taken {
   std::vector<Glyph> one_byte = std::vector<Glyph>(256);
-  std::vector<bool> has_one = std::vector<bool>(256, false);
+  std::vector<uint8_t> has_one = std::vector<uint8_t>(256, 0);
   std::vector<Glyph> two_byte;
   std::vector<uint16_t> two_byte_slot = std::vector<uint16_t>(kTwoByteSlots, 0);
   std::size_t count = 0;
@@ -430,6 +430,12 @@ bool Font::load_hex(std::string_view hex_text, std::string* error) {
   two_byte_ = std::move(taken.two_byte);
   has_one_byte_ = std::move(taken.has_one);
   two_byte_slot_ = std::move(taken.two_byte_slot);
+  block_.reset();
+  one_byte_at_ = one_byte_.data();
+  has_one_byte_at_ = has_one_byte_.data();
+  two_byte_at_ = two_byte_.data();
+  two_byte_slot_at_ = two_byte_slot_.data();
+  two_byte_count_ = two_byte_.size();
   count_ = taken.count;
   const bool have_fffd = taken.have_fffd;
   const Glyph& fffd = taken.fffd;
@@ -452,12 +458,12 @@ bool Font::load_hex(std::string_view hex_text, std::string* error) {
 
 const Glyph& Font::glyph(uint16_t code) const {
   if (code <= 0xFF) {
-    if (!has_one_byte_.empty() && has_one_byte_[code]) return one_byte_[code];
+    if (has_one_byte_at_ != nullptr && has_one_byte_at_[code] != 0) return one_byte_at_[code];
     return replacement_narrow_;
   }
-  if (code >= kTwoByteBase && code <= 0xFCFC && !two_byte_slot_.empty()) {
-    const uint16_t slot = two_byte_slot_[code - kTwoByteBase];
-    if (slot != 0) return two_byte_[slot - 1u];
+  if (code >= kTwoByteBase && code <= 0xFCFC && two_byte_slot_at_ != nullptr) {
+    const uint16_t slot = two_byte_slot_at_[code - kTwoByteBase];
+    if (slot != 0) return two_byte_at_[slot - 1u];
   }
   return replacement_wide_;
 }
@@ -467,69 +473,80 @@ const Glyph& Font::glyph(uint16_t code) const {
 namespace {
 
 constexpr char kCompactMagic[8] = {'O', 'V', 'G', 'L', 'Y', 'P', 'H', 'S'};
-constexpr uint32_t kCompactVersion = 1;
+// 2: the header padded to a multiple of 8, so that the glyphs can be read in place; the sum checksum.
+constexpr uint32_t kCompactVersion = 2;
+// The payload, and each part of it that is read in place, starts on a multiple of this.
+constexpr std::size_t kCompactAlign = 8;
 static_assert(std::is_trivially_copyable_v<Glyph> && sizeof(Glyph) == 2 + 2 * kGlyphRows,
               "a glyph is kept as its bytes");
+static_assert(kCompactAlign % alignof(Glyph) == 0 && kCompactAlign % alignof(uint16_t) == 0);
+// Where the payload starts after a source of this many bytes.
+constexpr std::size_t compact_payload_at(std::size_t source_size) {
+  return (8 + 4 + 4 + source_size + kCompactAlign - 1) / kCompactAlign * kCompactAlign + 8 + 8;
+}
 
 template <typename T>
 void put(std::string* out, const T& v) {
   out->append(reinterpret_cast<const char*>(&v), sizeof v);
 }
 
-// Reads the block front to back; every read is checked against what is left.
-struct Reader {
-  std::string_view rest;
-  bool take(void* to, std::size_t n) {
-    if (rest.size() < n) return false;
-    if (n != 0) std::memcpy(to, rest.data(), n);
-    rest.remove_prefix(n);
-    return true;
-  }
-  template <typename T>
-  bool get(T* v) {
-    return take(v, sizeof *v);
-  }
-};
+bool glyph_in_range(const Glyph& g, int width) { return (g.width == width) & (g.merge_row < kCellRows); }
 
-bool glyph_in_range(const Glyph& g, int width) { return g.width == width && g.merge_row < kCellRows; }
+// The sums of compact_checksum over blocks of 32 bytes, in locals that stay in registers.
+void sum_blocks(const char* p, std::size_t blocks, uint64_t (&a)[4], uint64_t (&b)[4]) {
+  uint64_t a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3], b0 = b[0], b1 = b[1], b2 = b[2], b3 = b[3];
+  for (std::size_t j = 0; j < blocks; ++j, p += 32) {
+    uint64_t w[4];
+    std::memcpy(w, p, 32);
+    a0 += w[0];
+    a1 += w[1];
+    a2 += w[2];
+    a3 += w[3];
+    b0 += a0;
+    b1 += a1;
+    b2 += a2;
+    b3 += a3;
+  }
+  a[0] = a0, a[1] = a1, a[2] = a2, a[3] = a3, b[0] = b0, b[1] = b1, b[2] = b2, b[3] = b3;
+}
 
 }  // namespace
 
 uint64_t compact_checksum(std::string_view payload) {
-  constexpr uint64_t kPrime = 0x100000001B3ull, kBasis = 0xCBF29CE484222325ull;
-  uint64_t lane[4] = {kBasis, kBasis ^ 1, kBasis ^ 2, kBasis ^ 3};
-  auto mix = [](uint64_t h, uint64_t w) {
-    h = (h ^ w) * kPrime;
-    return h ^ (h >> 32);  // the high bits reach the low ones too
-  };
+  // Plain sums, which the compiler keeps in vector registers: a[k] sums the words of lane k, so a change
+  // to one word always changes it; b[k] sums the running a[k], so words that trade places show too.
+  uint64_t a[4] = {1, 2, 3, 4}, b[4] = {0, 0, 0, 0};
   const char* p = payload.data();
   const std::size_t n = payload.size();
-  std::size_t i = 0;
-  for (; i + 32 <= n; i += 32)
-    for (int k = 0; k < 4; ++k) {
-      uint64_t w;
-      std::memcpy(&w, p + i + 8 * k, 8);
-      lane[k] = mix(lane[k], w);
-    }
-  for (; i < n; ++i) lane[0] = mix(lane[0], static_cast<uint8_t>(p[i]));
-  uint64_t h = mix(lane[0], n);
-  for (int k = 1; k < 4; ++k) h = mix(h, lane[k]);
+  sum_blocks(p, n / 32, a, b);
+  if (n % 32 != 0) {  // the last bytes, filled up with zeros
+    char last[32] = {};
+    std::memcpy(last, p + n / 32 * 32, n % 32);
+    sum_blocks(last, 1, a, b);
+  }
+  constexpr uint64_t kPrime = 0x100000001B3ull, kBasis = 0xCBF29CE484222325ull;
+  auto mix = [](uint64_t h, uint64_t v) {
+    h = (h ^ v) * kPrime;
+    return h ^ (h >> 32);  // the high bits reach the low ones too
+  };
+  uint64_t h = mix(kBasis, n);
+  for (int k = 0; k < 4; ++k) h = mix(mix(h, a[k]), b[k]);
   return h;
 }
 
 std::string Font::save_compact(std::string_view source) const {
   std::string payload;
-  const uint32_t two = static_cast<uint32_t>(two_byte_.size());
+  const uint32_t two = static_cast<uint32_t>(two_byte_count_);
   payload.reserve(sizeof(Glyph) * (256 + two + 2) + 256 + 4 + 2 * kTwoByteSlots + 8);
-  for (int c = 0; c < 256; ++c) put(&payload, one_byte_.empty() ? Glyph{} : one_byte_[c]);
+  for (int c = 0; c < 256; ++c) put(&payload, one_byte_at_ == nullptr ? Glyph{} : one_byte_at_[c]);
   for (int c = 0; c < 256; ++c)
-    put(&payload, static_cast<uint8_t>(!has_one_byte_.empty() && has_one_byte_[c]));
+    put(&payload, static_cast<uint8_t>(has_one_byte_at_ != nullptr && has_one_byte_at_[c] != 0));
   put(&payload, two);
-  payload.append(reinterpret_cast<const char*>(two_byte_.data()), sizeof(Glyph) * two);
-  if (two_byte_slot_.empty()) {
+  if (two != 0) payload.append(reinterpret_cast<const char*>(two_byte_at_), sizeof(Glyph) * two);
+  if (two_byte_slot_at_ == nullptr) {
     payload.append(2 * kTwoByteSlots, '\0');
   } else {
-    payload.append(reinterpret_cast<const char*>(two_byte_slot_.data()), 2 * kTwoByteSlots);
+    payload.append(reinterpret_cast<const char*>(two_byte_slot_at_), 2 * kTwoByteSlots);
   }
   put(&payload, replacement_narrow_);
   put(&payload, replacement_wide_);
@@ -539,58 +556,85 @@ std::string Font::save_compact(std::string_view source) const {
   put(&out, kCompactVersion);
   put(&out, static_cast<uint32_t>(source.size()));
   out.append(source);
+  out.resize(compact_payload_at(source.size()) - 16, '\0');
   put(&out, static_cast<uint64_t>(payload.size()));
   put(&out, compact_checksum(payload));
   return out + payload;
 }
 
 bool Font::load_compact(std::string_view bytes, std::string_view source) {
-  Reader r{bytes};
-  char magic[sizeof kCompactMagic];
+  // Into words, so that the payload starts on a multiple of 8.
+  auto copy = std::make_shared<std::vector<uint64_t>>((bytes.size() + 7) / 8);
+  if (!bytes.empty()) std::memcpy(copy->data(), bytes.data(), bytes.size());
+  const std::string_view kept(reinterpret_cast<const char*>(copy->data()), bytes.size());
+  return load_compact(std::move(copy), kept, source);
+}
+
+bool Font::load_compact(std::shared_ptr<const void> owner, std::string_view bytes, std::string_view source) {
+  // The header.
   uint32_t version = 0, source_size = 0;
   uint64_t payload_size = 0, checksum = 0;
-  if (!r.take(magic, sizeof magic) || std::memcmp(magic, kCompactMagic, sizeof magic) != 0) return false;
-  if (!r.get(&version) || version != kCompactVersion || !r.get(&source_size) || source_size != source.size())
+  if (reinterpret_cast<std::uintptr_t>(bytes.data()) % kCompactAlign != 0 || bytes.size() < 16 ||
+      std::memcmp(bytes.data(), kCompactMagic, sizeof kCompactMagic) != 0)
     return false;
-  if (r.rest.substr(0, source_size) != source) return false;
-  r.rest.remove_prefix(source_size);
-  if (!r.get(&payload_size) || !r.get(&checksum) || payload_size != r.rest.size() ||
-      compact_checksum(r.rest) != checksum)
-    return false;
+  std::memcpy(&version, bytes.data() + 8, 4);
+  std::memcpy(&source_size, bytes.data() + 12, 4);
+  if (version != kCompactVersion || source_size != source.size()) return false;
+  const std::size_t payload_at = compact_payload_at(source_size);
+  if (bytes.size() < payload_at || bytes.substr(16, source_size) != source) return false;
+  std::memcpy(&payload_size, bytes.data() + payload_at - 16, 8);
+  std::memcpy(&checksum, bytes.data() + payload_at - 8, 8);
+  const std::string_view payload = bytes.substr(payload_at);
+  if (payload_size != payload.size() || compact_checksum(payload) != checksum) return false;
 
-  std::vector<Glyph> one(256);
-  std::vector<bool> has(256);
-  uint8_t flags[256];
+  // The payload's parts, each where its size says, and the payload exactly as long as they are.
+  constexpr std::size_t kFlagsAt = sizeof(Glyph) * 256, kTwoAt = kFlagsAt + 256, kDenseAt = kTwoAt + 4;
   uint32_t two = 0;
-  if (!r.take(one.data(), sizeof(Glyph) * 256) || !r.take(flags, sizeof flags) || !r.get(&two)) return false;
-  std::size_t count = 0;
-  for (int c = 0; c < 256; ++c) {
-    if (flags[c] > 1 || !glyph_in_range(one[c], 8)) return false;
-    has[c] = flags[c] != 0;
-    count += flags[c];
-  }
-  if (two > kTwoByteSlots || r.rest.size() < sizeof(Glyph) * two) return false;
-  std::vector<Glyph> dense(two);
-  std::vector<uint16_t> slots(kTwoByteSlots);
+  if (payload.size() < kDenseAt) return false;
+  std::memcpy(&two, payload.data() + kTwoAt, 4);
+  if (two > kTwoByteSlots) return false;
+  const std::size_t slots_at = kDenseAt + sizeof(Glyph) * two, narrow_at = slots_at + 2 * kTwoByteSlots;
+  const std::size_t total_at = narrow_at + 2 * sizeof(Glyph);
+  if (payload.size() != total_at + 8) return false;
+  // Every offset is a multiple of the alignment of what it holds, and so is the payload's start.
+  const auto* one = reinterpret_cast<const Glyph*>(payload.data());
+  const auto* flags = reinterpret_cast<const uint8_t*>(payload.data() + kFlagsAt);
+  const auto* dense = reinterpret_cast<const Glyph*>(payload.data() + kDenseAt);
+  const auto* slots = reinterpret_cast<const uint16_t*>(payload.data() + slots_at);
   Glyph narrow, wide;
   uint64_t total = 0;
-  if (!r.take(dense.data(), sizeof(Glyph) * two) || !r.take(slots.data(), 2 * kTwoByteSlots) ||
-      !r.get(&narrow) || !r.get(&wide) || !r.get(&total) || !r.rest.empty())
-    return false;
-  for (const Glyph& g : dense)
-    if (!glyph_in_range(g, 16)) return false;
-  std::size_t used = 0;
-  for (uint16_t slot : slots) {
-    if (slot > two) return false;
-    used += slot != 0;
-  }
-  if (used != two || total != count + used || !glyph_in_range(narrow, 8) || !glyph_in_range(wide, 16))
-    return false;
+  std::memcpy(&narrow, payload.data() + narrow_at, sizeof narrow);
+  std::memcpy(&wide, payload.data() + narrow_at + sizeof(Glyph), sizeof wide);
+  std::memcpy(&total, payload.data() + total_at, 8);
 
-  one_byte_ = std::move(one);
-  has_one_byte_ = std::move(has);
-  two_byte_ = std::move(dense);
-  two_byte_slot_ = std::move(slots);
+  // Every glyph and place in range, in loops without a branch.
+  bool bad = !glyph_in_range(narrow, 8) || !glyph_in_range(wide, 16);
+  std::size_t count = 0;
+  for (int c = 0; c < 256; ++c) {
+    bad |= (flags[c] > 1) | !glyph_in_range(one[c], 8);
+    count += flags[c];
+  }
+  unsigned wrong = 0;  // non-zero for a dense glyph not 16 wide or merging below the cell
+  for (uint32_t i = 0; i < two; ++i) wrong |= (dense[i].width ^ 16u) | (dense[i].merge_row >= kCellRows);
+  uint16_t top = 0;
+  uint32_t used = 0;
+  for (uint32_t i = 0; i < kTwoByteSlots; ++i) {
+    top = std::max(top, slots[i]);
+    used += slots[i] != 0;
+  }
+  bad |= wrong != 0 || top > two;
+  if (bad || used != two || total != count + used) return false;
+
+  one_byte_ = {};
+  has_one_byte_ = {};
+  two_byte_ = {};
+  two_byte_slot_ = {};
+  block_ = std::move(owner);
+  one_byte_at_ = one;
+  has_one_byte_at_ = flags;
+  two_byte_at_ = dense;
+  two_byte_slot_at_ = slots;
+  two_byte_count_ = two;
   replacement_narrow_ = narrow;
   replacement_wide_ = wide;
   count_ = static_cast<std::size_t>(total);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,12 +30,20 @@ struct Glyph {
 // An empty box of the given width (8 or 16): the glyph of a character that has none.
 Glyph box_glyph(int width);
 
-// The checksum of a compact block's payload (FNV-1a over 64-bit words in four lanes).
+// The checksum of a compact block's payload: sums of its 64-bit words and of those sums in four lanes,
+// folded by FNV-1a.
 uint64_t compact_checksum(std::string_view payload);
 
 class Font {
  public:
   Font();
+  // A font may read its glyphs in place from a block it shares (see load_compact), so it is moved, never
+  // copied.
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+  Font(Font&&) = default;
+  Font& operator=(Font&&) = default;
+
   // Parses unifont .hex text ("CODEPOINT:HEX" lines) and maps every code page 932 character to its glyph.
   // Answers false with a message when the text is malformed or holds no glyph for the ASCII letters.
   bool load_hex(std::string_view hex_text, std::string* error);
@@ -44,23 +53,38 @@ class Font {
   std::size_t glyph_count() const;
 
   // The loaded glyphs as one block of bytes to keep and load again instead of the text: a header (magic
-  // "OVGLYPHS", format version u32, source length u32, the source's bytes, payload length u64, checksum
-  // u64 of the payload, all in the machine's byte order), then the payload. source names what the text
-  // came from; load_compact takes the block only for the same source.
+  // "OVGLYPHS", format version u32, source length u32, the source's bytes, zero bytes up to a multiple of
+  // 8, payload length u64, checksum u64 of the payload, all in the machine's byte order), then the
+  // payload. source names what the text came from; load_compact takes the block only for the same source.
   std::string save_compact(std::string_view source) const;
   // Takes the glyphs from a block that save_compact made for this source; false, and the font unchanged,
   // for any other bytes (another source or format, a length or checksum that does not match, a glyph or
-  // place out of range).
+  // place out of range). This one keeps a copy of the block.
   bool load_compact(std::string_view bytes, std::string_view source);
+  // The same, but the glyphs are read in place from bytes, which owner keeps as they are for as long as
+  // the font (or a font moved from it) holds owner. The bytes must start on a multiple of 8 (a mapped
+  // file's do); others are refused.
+  bool load_compact(std::shared_ptr<const void> owner, std::string_view bytes, std::string_view source);
 
  private:
-  std::vector<Glyph> one_byte_;  // 256 entries
-  std::vector<bool> has_one_byte_;
+  // The glyphs the lookups read: in the vectors below for a font parsed from text, in the block for one
+  // taken from a compact block. Null before anything is loaded.
+  const Glyph* one_byte_at_ = nullptr;    // 256 entries
+  const uint8_t* has_one_byte_at_ = nullptr;  // 256 flags, 0 or 1
   // The two-byte glyphs densely, in the order the font text gives them, and for each code from 0x8100 on
   // (indexed by (lead << 8 | trail) - 0x8100) its glyph's place there plus one, 0 for none: a small table
   // to clear at every load instead of a glyph for every possible code.
+  const Glyph* two_byte_at_ = nullptr;
+  const uint16_t* two_byte_slot_at_ = nullptr;
+  std::size_t two_byte_count_ = 0;
+
+  // What holds them (a moved vector keeps its elements where they are).
+  std::vector<Glyph> one_byte_;
+  std::vector<uint8_t> has_one_byte_;
   std::vector<Glyph> two_byte_;
   std::vector<uint16_t> two_byte_slot_;
+  std::shared_ptr<const void> block_;
+
   Glyph replacement_narrow_, replacement_wide_;
   std::size_t count_ = 0;
 };

@@ -255,6 +255,24 @@ TEST(Font, CompactFormKeepsEveryGlyph) {
   EXPECT_FALSE(other.load_compact(block, "another source"));
   EXPECT_FALSE(other.load_compact(block, "the sourc"));
   EXPECT_EQ(other.glyph_count(), 0u);
+  // Read in place, the bytes must start on a multiple of 8.
+  const std::string shifted = ' ' + block;
+  EXPECT_FALSE(other.load_compact(nullptr, std::string_view(shifted).substr(1), "the source"));
+  EXPECT_EQ(other.glyph_count(), 0u);
+
+  // The glyphs stay with the font when it moves, after the font and the block they came from are gone.
+  Font moved;
+  {
+    Font written;
+    std::string error;
+    ASSERT_TRUE(written.load_hex(hex_text(), &error)) << error;
+    std::string kept = written.save_compact("the source");
+    Font taken;
+    ASSERT_TRUE(taken.load_compact(kept, "the source"));
+    kept.assign(kept.size(), '\0');
+    moved = std::move(taken);
+  }
+  expect_same_glyphs(moved, real_font(), "compact, moved");
 }
 
 // A block that is cut short, damaged, or whose checksum is right but whose contents are out of range.
@@ -262,7 +280,8 @@ TEST(Font, CompactFormRefusesDamagedBlocks) {
   if (hex_text().empty()) GTEST_SKIP() << "unifont is not installed";
   const std::string source = "src";
   const std::string good = real_font().save_compact(source);
-  const std::size_t checksum_at = 8 + 4 + 4 + source.size() + 8, payload_at = checksum_at + 8;
+  // The header is padded to a multiple of 8 before the payload's length and checksum.
+  const std::size_t checksum_at = (8 + 4 + 4 + source.size() + 7) / 8 * 8 + 8, payload_at = checksum_at + 8;
   const std::size_t glyph = sizeof(Glyph), flags_at = payload_at + 256 * glyph, dense_at = flags_at + 256 + 4;
   uint32_t dense = 0;
   std::memcpy(&dense, good.data() + flags_at + 256, 4);
@@ -281,7 +300,9 @@ TEST(Font, CompactFormRefusesDamagedBlocks) {
   const uint8_t nine = 9, fifteen = 15, two = 2, flipped = static_cast<uint8_t>(good[slots_at - 100] ^ 0x10);
   const uint16_t beyond = static_cast<uint16_t>(dense + 1);
   const uint64_t count = real_font().glyph_count() + 1;
-  const std::uint32_t version = 2;
+  std::uint32_t version = 0;
+  std::memcpy(&version, good.data() + 8, 4);
+  ++version;
   const std::pair<std::string, std::string> cases[] = {
       {"cut short by a byte", good.substr(0, good.size() - 1)},
       {"one byte longer", good + '\0'},
