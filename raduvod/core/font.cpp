@@ -8,6 +8,7 @@
 #include <cstring>
 #include <span>
 #include <type_traits>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -326,6 +327,27 @@ Glyph box_glyph(int width) {
 }
 
 Font::Font() : replacement_narrow_(box_glyph(8)), replacement_wide_(box_glyph(16)) {}
+
+Font::Font(Font&& other) noexcept : Font() { *this = std::move(other); }
+
+Font& Font::operator=(Font&& other) noexcept {
+  if (this == &other) return *this;
+  // The vectors' elements stay where they are, so the places into them stay right.
+  one_byte_at_ = std::exchange(other.one_byte_at_, nullptr);
+  has_one_byte_at_ = std::exchange(other.has_one_byte_at_, nullptr);
+  two_byte_at_ = std::exchange(other.two_byte_at_, nullptr);
+  two_byte_slot_at_ = std::exchange(other.two_byte_slot_at_, nullptr);
+  two_byte_count_ = std::exchange(other.two_byte_count_, 0);
+  one_byte_ = std::exchange(other.one_byte_, {});
+  has_one_byte_ = std::exchange(other.has_one_byte_, {});
+  two_byte_ = std::exchange(other.two_byte_, {});
+  two_byte_slot_ = std::exchange(other.two_byte_slot_, {});
+  block_ = std::exchange(other.block_, nullptr);
+  replacement_narrow_ = std::exchange(other.replacement_narrow_, box_glyph(8));
+  replacement_wide_ = std::exchange(other.replacement_wide_, box_glyph(16));
+  count_ = std::exchange(other.count_, 0);
+  return *this;
+}
 
 uint16_t Glyph::cell_row(int k) const {
   if (k < merge_row) return rows[k];

@@ -38,11 +38,11 @@ class Font {
  public:
   Font();
   // A font may read its glyphs in place from a block it shares (see load_compact), so it is moved, never
-  // copied.
+  // copied; the font moved from is left empty, as a new one.
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
-  Font(Font&&) = default;
-  Font& operator=(Font&&) = default;
+  Font(Font&& other) noexcept;
+  Font& operator=(Font&& other) noexcept;
 
   // Parses unifont .hex text ("CODEPOINT:HEX" lines) and maps every code page 932 character to its glyph.
   // Answers false with a message when the text is malformed or holds no glyph for the ASCII letters.

@@ -271,8 +271,12 @@ TEST(Font, CompactFormKeepsEveryGlyph) {
     ASSERT_TRUE(taken.load_compact(kept, "the source"));
     kept.assign(kept.size(), '\0');
     moved = std::move(taken);
+    EXPECT_EQ(taken.glyph_count(), 0u);  // the font moved from is empty
+    EXPECT_EQ(taken.glyph('A').rows, box_glyph(8).rows);
   }
   expect_same_glyphs(moved, real_font(), "compact, moved");
+  Font again(std::move(moved));
+  expect_same_glyphs(again, real_font(), "compact, moved again");
 }
 
 // A block that is cut short, damaged, or whose checksum is right but whose contents are out of range.
