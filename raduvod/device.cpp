@@ -319,32 +319,6 @@ const Frame& Device::compose() {
 
 namespace {
 
-// A capture over a plain file that is already there (a script run again) is written over the file's bytes
-// and then cut to its length, instead of emptying the file first: emptying hands its blocks back to the
-// file system (which may wait for the disk to discard them) only to take new ones a moment later. Any
-// other path is written as a new file.
-bool write_over(const std::string& path, std::string_view bytes, std::string* error) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return host_write_file(path, bytes, "wb", error);
-  std::FILE* file = host_fopen(path, "r+b");
-  if (file == nullptr) return host_write_file(path, bytes, "wb", error);  // e.g. a file that may not be read
-  errno = 0;
-  // The host's files are this process's C library's, so fileno answers.
-  bool written = host_fwrite(file, bytes) && std::fflush(file) == 0 &&
-                 ::ftruncate(::fileno(file), static_cast<off_t>(bytes.size())) == 0;
-  if (!written) *error = errno != 0 ? std::strerror(errno) : "write failed";
-  auto* close = host().fclose_fn ? host().fclose_fn : &std::fclose;
-  if (close(file) != 0 && written) {
-    *error = errno != 0 ? std::strerror(errno) : "close failed";
-    written = false;
-  }
-  return written;
-}
-
-}  // namespace
-
-namespace {
-
 // The picture a band at a time into one band's buffer, which stays in the cache, instead of into the whole
 // frame: a session without a window composes only for its captures, and would otherwise touch the frame's
 // pages for the first time there.
@@ -369,7 +343,7 @@ bool Device::write_capture(const std::string& path, std::string* error) {
   std::string png;
   ComposedRows rows(display_, memories_.shown());
   if (!encode_png(rows, &png, error)) return false;
-  return write_over(path, png, error);
+  return host_write_over_file(path, png, error);
 }
 
 void Device::present_if_changed() {

@@ -2,6 +2,7 @@
 #include "raduvod/host.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Regular files are mapped where the system maps them; the browser's build reads them.
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
@@ -171,15 +172,14 @@ std::optional<FileBytes> host_map_file(const std::string& path, std::string* err
   return FileBytes(std::move(*text));
 }
 
-bool host_write_file(const std::string& path, std::string_view bytes, const char* mode, std::string* error) {
+namespace {
+
+// Writes the bytes and closes the file; then(file) runs after a whole write, before the close. False with a
+// reason in *error.
+template <typename Then>
+bool write_and_close(std::FILE* file, std::string_view bytes, std::string* error, Then then) {
   errno = 0;
-  std::FILE* file = host_fopen(path, mode);
-  if (file == nullptr) {
-    *error = errno != 0 ? std::strerror(errno) : "cannot open";
-    return false;
-  }
-  errno = 0;
-  bool written = host_fwrite(file, bytes);
+  bool written = host_fwrite(file, bytes) && then(file);
   if (!written) *error = errno != 0 ? std::strerror(errno) : "write failed";
   auto* close = host().fclose_fn ? host().fclose_fn : &std::fclose;
   if (close(file) != 0 && written) {
@@ -187,6 +187,29 @@ bool host_write_file(const std::string& path, std::string_view bytes, const char
     written = false;
   }
   return written;
+}
+
+}  // namespace
+
+bool host_write_file(const std::string& path, std::string_view bytes, const char* mode, std::string* error) {
+  errno = 0;
+  std::FILE* file = host_fopen(path, mode);
+  if (file == nullptr) {
+    *error = errno != 0 ? std::strerror(errno) : "cannot open";
+    return false;
+  }
+  return write_and_close(file, bytes, error, [](std::FILE*) { return true; });
+}
+
+bool host_write_over_file(const std::string& path, std::string_view bytes, std::string* error) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return host_write_file(path, bytes, "wb", error);
+  std::FILE* file = host_fopen(path, "r+b");
+  if (file == nullptr) return host_write_file(path, bytes, "wb", error);  // e.g. a file that may not be read
+  // The host's files are this process's C library's, so fileno answers.
+  return write_and_close(file, bytes, error, [&](std::FILE* f) {
+    return std::fflush(f) == 0 && ::ftruncate(::fileno(f), static_cast<off_t>(bytes.size())) == 0;
+  });
 }
 
 void host_exit(int status) {

@@ -70,6 +70,11 @@ std::optional<FileBytes> host_map_file(const std::string& path, std::string* err
                                        std::size_t max_bytes = SIZE_MAX, bool* too_large = nullptr);
 // Writes (mode "wb") or appends ("ab") bytes to a file; false with a reason in *error.
 bool host_write_file(const std::string& path, std::string_view bytes, const char* mode, std::string* error);
+// Writes bytes as the whole of a file like host_write_file(..., "wb"), but a plain file that is already
+// there is written over and then cut to the bytes' length instead of being emptied first: emptying hands
+// its blocks back to the file system (which may wait for the disk to discard them) only to take new ones
+// a moment later. A write that fails partway leaves the new bytes over the old file's tail.
+bool host_write_over_file(const std::string& path, std::string_view bytes, std::string* error);
 
 // Opens, writes to and closes a file through the host, for the transcript that stays open all session.
 std::FILE* host_fopen(const std::string& path, const char* mode);
