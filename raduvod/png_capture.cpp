@@ -91,17 +91,6 @@ class Rows {
   std::uint32_t above_band_[kDisplayWidth];
 };
 
-class FrameRows final : public RowSource {
- public:
-  explicit FrameRows(const Frame& frame) : frame_(frame) {}
-  const std::uint32_t* rows(int first, int) override {
-    return frame_.data() + static_cast<std::size_t>(first) * kDisplayWidth;
-  }
-
- private:
-  const Frame& frame_;
-};
-
 class Palette {
  public:
   Palette() { std::fill(std::begin(values_), std::end(values_), std::int16_t{-1}); }
@@ -273,11 +262,6 @@ bool encode_png(RowSource& source, std::string* png_bytes, std::string* error) {
   Palette palette;
   const bool indexed = palette.take(source);
   return write_png(source, indexed ? &palette : nullptr, png_bytes, error);
-}
-
-bool encode_png(const Frame& frame, std::string* png_bytes, std::string* error) {
-  FrameRows rows(frame);
-  return encode_png(rows, png_bytes, error);
 }
 
 }  // namespace raduvod

@@ -25,7 +25,23 @@ class RowSource {
 
 // The PNG bytes of the picture; false with a reason in *error.
 bool encode_png(RowSource& source, std::string* png, std::string* error);
-bool encode_png(const Frame& frame, std::string* png, std::string* error);
+
+// The rows of a whole composed frame.
+class FrameRows final : public RowSource {
+ public:
+  explicit FrameRows(const Frame& frame) : frame_(frame) {}
+  const uint32_t* rows(int first, int) override {
+    return frame_.data() + static_cast<std::size_t>(first) * kDisplayWidth;
+  }
+
+ private:
+  const Frame& frame_;
+};
+
+inline bool encode_png(const Frame& frame, std::string* png, std::string* error) {
+  FrameRows rows(frame);
+  return encode_png(rows, png, error);
+}
 
 }  // namespace raduvod
 

@@ -40,24 +40,4 @@ bool encode_png(RowSource& source, std::string* png_bytes, std::string* error) {
   return true;
 }
 
-namespace {
-
-class FrameRows final : public RowSource {
- public:
-  explicit FrameRows(const Frame& frame) : frame_(frame) {}
-  const uint32_t* rows(int first, int) override {
-    return frame_.data() + static_cast<std::size_t>(first) * kDisplayWidth;
-  }
-
- private:
-  const Frame& frame_;
-};
-
-}  // namespace
-
-bool encode_png(const Frame& frame, std::string* png_bytes, std::string* error) {
-  FrameRows rows(frame);
-  return encode_png(rows, png_bytes, error);
-}
-
 }  // namespace raduvod
