@@ -36,30 +36,27 @@ FormatState g_state;
 
 // ---- where the scanning core puts its characters ----
 
+// One store of T's size at each end of n bytes (sizeof(T) <= n <= 2 * sizeof(T)).
+template <typename T>
+void copy_ends(char* to, const char* from, int64_t n) {
+  T head, tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+}
+
 // Short pieces, the usual ones, are copied and filled in place rather than through a call: two stores of
 // one size that overlap in the middle cover any length from that size to twice it (as memcpy does inside).
 void copy_short(char* to, const char* from, int64_t n) {
-  if (n >= 8) {
-    uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
-  } else if (n >= 4) {
-    uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
-  } else if (n >= 2) {
-    uint16_t head, tail;
-    std::memcpy(&head, from, 2);
-    std::memcpy(&tail, from + n - 2, 2);
-    std::memcpy(to, &head, 2);
-    std::memcpy(to + n - 2, &tail, 2);
-  } else if (n == 1) {
+  if (n >= 8)
+    copy_ends<uint64_t>(to, from, n);
+  else if (n >= 4)
+    copy_ends<uint32_t>(to, from, n);
+  else if (n >= 2)
+    copy_ends<uint16_t>(to, from, n);
+  else if (n == 1)
     *to = *from;
-  }
 }
 
 void fill_short(char* to, char c, int64_t n) {
