@@ -18,8 +18,7 @@ void Display::prompt_dialog(const PromptDialog& d) {
   if (!d.fits_display()) return;  // only a box wholly on the display is shown
   ++generation_;
   // The box hides the drawing under it; the device saves and restores the area around it.
-  for (int32_t py = box.y0; py <= box.y1; ++py)
-    for (int32_t px = box.x0; px <= box.x1; ++px) put_draw(px, py, 0);
+  write_rect(box, kDrawPlanes, 0);
   const int64_t x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
   interface_rect(x0, y0, x1, y1, true);
   const int64_t in = kFrameInset;

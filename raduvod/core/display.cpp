@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -64,12 +65,24 @@ Rect clip_rect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, const Rect& withi
           static_cast<int32_t>(bottom)};
 }
 
+namespace {
+
+// calloc rather than a cleared vector: a block this large comes as fresh pages the system hands out
+// zeroed when first touched, so rows nothing ever draws on cost neither the clearing nor the pages.
+uint8_t* zeroed_planes() {
+  void* p = std::calloc(kDisplayWidth, kDisplayHeight);
+  if (p == nullptr) throw std::bad_alloc();
+  return static_cast<uint8_t*>(p);
+}
+
+}  // namespace
+
 Display::Display(const Font* font)
-    : planes_(kDisplayWidth * kDisplayHeight, 0), font_(font), palette_(palette_of(plane_enable_)) {}
+    : planes_(zeroed_planes()), font_(font), palette_(palette_of(plane_enable_)) {}
 
 void Display::clear() {
-  std::fill(planes_.begin(), planes_.end(), 0);
   ++generation_;
+  write_rect(kScreen, 0xFF, 0);
 }
 
 void Display::set_plane_select(int32_t mask) { plane_select_ = mask; }
@@ -85,13 +98,48 @@ uint8_t Display::draw_bits(int32_t value) {
 }
 
 void Display::put_draw(int64_t x, int64_t y, uint8_t bits) {
+  uint8_t& held = row_bits_[static_cast<std::size_t>(y)];
+  if (bits == 0 && (held & kDrawPlanes) == 0) return;  // clearing what the row cannot hold
   uint8_t& p = planes_[static_cast<std::size_t>(y * kDisplayWidth + x)];
-  p = static_cast<uint8_t>((p & ~kDrawPlanes) | bits);
+  // A row of zeros is written without being read: a page first read and then written faults twice.
+  if (held == 0)
+    p = bits;
+  else
+    p = static_cast<uint8_t>((p & ~kDrawPlanes) | bits);
+  held |= bits;
 }
 
-void Display::put_interface(int64_t x, int64_t y, bool on) {
-  uint8_t& p = planes_[static_cast<std::size_t>(y * kDisplayWidth + x)];
-  p = static_cast<uint8_t>(on ? (p | kInterfacePlane) : (p & ~kInterfacePlane));
+void Display::write_rect(const Rect& r, uint8_t mask, uint8_t set) {
+  if (r.empty()) return;
+  const uint8_t keep = static_cast<uint8_t>(~mask);
+  const bool whole = r.x0 == 0 && r.x1 == kDisplayWidth - 1;
+  const std::size_t width = static_cast<std::size_t>(r.width());
+  // What a row needs: nothing when it only loses bits it cannot hold; a plain store of set when it holds
+  // no bit that stays; else each byte's kept bits under set.
+  enum Work { kNone, kStore, kBlend };
+  auto work_of = [&](uint8_t held) {
+    if (set == 0 && (held & mask) == 0) return kNone;
+    return (held & keep) == 0 ? kStore : kBlend;
+  };
+  for (int32_t y = r.y0; y <= r.y1;) {
+    const Work work = work_of(row_bits_[static_cast<std::size_t>(y)]);
+    // Whole rows that need the same work are one span.
+    int32_t end = y + 1;
+    if (whole)
+      while (end <= r.y1 && work_of(row_bits_[static_cast<std::size_t>(end)]) == work) ++end;
+    for (int32_t k = y; k < end; ++k) {
+      uint8_t& held = row_bits_[static_cast<std::size_t>(k)];
+      held = static_cast<uint8_t>((whole ? held & keep : held) | set);
+    }
+    uint8_t* span = planes_.get() + static_cast<std::size_t>(y) * kDisplayWidth + r.x0;
+    const std::size_t count = whole ? static_cast<std::size_t>(end - y) * kDisplayWidth : width;
+    if (work == kStore) {
+      std::memset(span, set, count);
+    } else if (work == kBlend) {
+      for (std::size_t i = 0; i < count; ++i) span[i] = static_cast<uint8_t>((span[i] & keep) | set);
+    }
+    y = end;
+  }
 }
 
 void Display::fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t mask, int32_t value) {
@@ -100,12 +148,7 @@ void Display::fill(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t mask,
   if (c.empty()) return;
   const uint8_t m = static_cast<uint8_t>(mask);
   const uint8_t other = value != 0 ? static_cast<uint8_t>(~kDrawPlanes) : 0;
-  const uint8_t set = static_cast<uint8_t>(m & (draw_bits(value) | other));
-  const uint8_t keep = static_cast<uint8_t>(~m);
-  for (int32_t y = c.y0; y <= c.y1; ++y) {
-    uint8_t* row = &planes_[static_cast<std::size_t>(y * kDisplayWidth)];
-    for (int32_t x = c.x0; x <= c.x1; ++x) row[x] = static_cast<uint8_t>((row[x] & keep) | set);
-  }
+  write_rect(c, m, static_cast<uint8_t>(m & (draw_bits(value) | other)));
 }
 
 void Display::cursor_init() {
@@ -264,28 +307,47 @@ __attribute__((target("avx2"))) inline void mixed16(const WideTables& w, const u
   _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bg_high, r_high));
 }
 
+// 32 levels of the ground as 0x00GGGGGG words.
+struct WideGround {
+  // Gray bytes 0..3 (low lane) and 4..7 (high lane) of 16 to words; the same from 8..15.
+  __m256i spread_low, spread_high;
+};
+
+__attribute__((target("avx2"))) inline WideGround wide_ground() {
+  WideGround s;
+  s.spread_low = _mm256_setr_epi8(0, 0, 0, -128, 1, 1, 1, -128, 2, 2, 2, -128, 3, 3, 3, -128,  //
+                                  4, 4, 4, -128, 5, 5, 5, -128, 6, 6, 6, -128, 7, 7, 7, -128);
+  s.spread_high = _mm256_add_epi8(s.spread_low, _mm256_set1_epi32(0x00080808));
+  return s;
+}
+
+__attribute__((target("avx2"))) inline void ground32(const WideGround& s, const uint8_t* ground, __m256i* o) {
+  for (int h = 0; h < 2; ++h) {
+    const __m256i g = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ground + 16 * h)));
+    _mm256_storeu_si256(o + 2 * h, _mm256_shuffle_epi8(g, s.spread_low));
+    _mm256_storeu_si256(o + 2 * h + 1, _mm256_shuffle_epi8(g, s.spread_high));
+  }
+}
+
+__attribute__((target("avx2"))) void ground_wide(const uint8_t* ground, uint32_t* out, std::size_t count) {
+  const WideGround s = wide_ground();
+  for (std::size_t i = 0; i < count; i += kWideChunk) ground32(s, ground + i, reinterpret_cast<__m256i*>(out + i));
+}
+
 // Chunks without an enabled plane bit and chunks of one enabled value as above, 32-byte stores.
 template <bool kGround, bool kLevels>
 __attribute__((target("avx2"))) void compose_wide(const uint8_t* src, const uint8_t* ground, uint8_t enabled,
                                                   const uint32_t* lut, uint32_t* out, std::size_t count) {
   const WideTables w = wide_tables(enabled);
   const __m256i en = _mm256_set1_epi8(static_cast<char>(enabled));
-  // Gray bytes 0..3 (low lane) and 4..7 (high lane) of 16 to 0x00GGGGGG words; the same from 8..15.
-  const __m256i spread_low = _mm256_setr_epi8(0, 0, 0, -128, 1, 1, 1, -128, 2, 2, 2, -128, 3, 3, 3, -128,  //
-                                              4, 4, 4, -128, 5, 5, 5, -128, 6, 6, 6, -128, 7, 7, 7, -128);
-  const __m256i spread_high = _mm256_add_epi8(spread_low, _mm256_set1_epi32(0x00080808));
+  const WideGround spread = wide_ground();
   const __m256i blank = _mm256_set1_epi32(static_cast<int>(lut[0]));
   for (std::size_t i = 0; i < count; i += kWideChunk) {
     const __m256i q = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), en);
     __m256i* o = reinterpret_cast<__m256i*>(out + i);
     if (_mm256_testz_si256(q, q)) {
       if constexpr (kGround) {
-        for (int h = 0; h < 2; ++h) {
-          const __m256i g =
-              _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ground + i + 16 * h)));
-          _mm256_storeu_si256(o + 2 * h, _mm256_shuffle_epi8(g, spread_low));
-          _mm256_storeu_si256(o + 2 * h + 1, _mm256_shuffle_epi8(g, spread_high));
-        }
+        ground32(spread, ground + i, o);
       } else {
         for (int k = 0; k < 4; ++k) _mm256_storeu_si256(o + k, blank);
       }
@@ -356,27 +418,75 @@ void Display::compose_rows(uint32_t* out, int first_row, int rows, const uint8_t
 // more than the band's offset.
 static_assert(kDisplayWidth % 32 == 0);
 
-void Display::compose_rows(uint32_t* out, int first_row, int rows, const uint8_t* ground,
-                           ComposePath path) const {
-  const std::size_t offset = static_cast<std::size_t>(first_row) * kDisplayWidth;
-  const std::size_t count = static_cast<std::size_t>(rows) * kDisplayWidth;
-  const uint8_t* src = planes_.data() + offset;
-  if (ground != nullptr) ground += offset;
-  const uint8_t enabled = static_cast<uint8_t>(plane_enable_);
-  switch (compose_path_available(path) ? path : ComposePath::kPortable) {
+namespace {
+
+// Rows without an enabled plane bit: the ground, or black, through the same stores as the chunks of
+// each way of composing.
+template <typename Stores>
+void ground_chunks(const uint8_t* ground, uint32_t* out, std::size_t count) {
+  for (std::size_t i = 0; i < count; i += kChunk) Stores::gray(ground + i, out + i);
+}
+
+void compose_blank(Display::ComposePath way, const uint8_t* ground, uint32_t blank, uint32_t* out,
+                   std::size_t count) {
+  if (ground == nullptr) {
+    std::fill_n(out, count, blank);
+    return;
+  }
+  switch (way) {
 #if RADUVOD_COMPOSE_AVX2
-    case ComposePath::kAvx2:
-      compose_avx2(src, ground, enabled, palette_.data(), out, count);
+    case Display::ComposePath::kAvx2:
+      ground_wide(ground, out, count);
       break;
 #endif
 #if defined(__SSE2__)
-    case ComposePath::kSse2:
-      compose_chunks<Sse2Stores>(src, ground, enabled, palette_.data(), out, count);
+    case Display::ComposePath::kSse2:
+      ground_chunks<Sse2Stores>(ground, out, count);
       break;
 #endif
     default:
-      compose_chunks<PortableStores>(src, ground, enabled, palette_.data(), out, count);
+      ground_chunks<PortableStores>(ground, out, count);
       break;
+  }
+}
+
+}  // namespace
+
+void Display::compose_rows(uint32_t* out, int first_row, int rows, const uint8_t* ground,
+                           ComposePath path) const {
+  const uint8_t enabled = static_cast<uint8_t>(plane_enable_);
+  const ComposePath way = compose_path_available(path) ? path : ComposePath::kPortable;
+  // Runs of rows, those that hold an enabled plane bit through the chunk routines, the others without
+  // reading their planes.
+  for (int y = first_row, end = first_row + rows; y < end;) {
+    const bool blank = (row_bits_[static_cast<std::size_t>(y)] & enabled) == 0;
+    int next = y + 1;
+    while (next < end && ((row_bits_[static_cast<std::size_t>(next)] & enabled) == 0) == blank) ++next;
+    const std::size_t offset = static_cast<std::size_t>(y) * kDisplayWidth;
+    const std::size_t count = static_cast<std::size_t>(next - y) * kDisplayWidth;
+    uint32_t* o = out + static_cast<std::size_t>(y - first_row) * kDisplayWidth;
+    const uint8_t* g = ground != nullptr ? ground + offset : nullptr;
+    const uint8_t* src = planes_.get() + offset;
+    if (blank) {
+      compose_blank(way, g, palette_[0], o, count);
+    } else {
+      switch (way) {
+#if RADUVOD_COMPOSE_AVX2
+        case ComposePath::kAvx2:
+          compose_avx2(src, g, enabled, palette_.data(), o, count);
+          break;
+#endif
+#if defined(__SSE2__)
+        case ComposePath::kSse2:
+          compose_chunks<Sse2Stores>(src, g, enabled, palette_.data(), o, count);
+          break;
+#endif
+        default:
+          compose_chunks<PortableStores>(src, g, enabled, palette_.data(), o, count);
+          break;
+      }
+    }
+    y = next;
   }
   if (!cursor_shown_ || rows <= 0) return;
   const Rect band{0, first_row, kDisplayWidth - 1, first_row + rows - 1};

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -80,7 +82,11 @@ class Display {
 
   // ---- planes ----
   uint8_t pixel(int x, int y) const { return planes_[y * kDisplayWidth + x]; }
-  const uint8_t* planes() const { return planes_.data(); }
+  // kDisplayWidth x kDisplayHeight bytes, row by row.
+  const uint8_t* planes() const { return planes_.get(); }
+  // A superset of the plane bits set anywhere in row y (0 <= y < kDisplayHeight): a bit that is 0 here is
+  // 0 in every byte of the row, so 0 means the whole row is 0 and need not be read.
+  uint8_t row_bits(int y) const { return row_bits_[static_cast<std::size_t>(y)]; }
   void clear();
   void set_plane_select(int32_t mask);
   int32_t plane_select() const { return plane_select_; }
@@ -162,16 +168,23 @@ class Display {
   static uint8_t draw_bits(int32_t value);
   // One pixel, (x, y) on the display.
   void put_draw(int64_t x, int64_t y, uint8_t bits);
-  void put_interface(int64_t x, int64_t y, bool on);
   // Plane 5 set or cleared between two corners, clipped to the display.
   void interface_rect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool on);
+  // The planes of mask in r (on the display) become set (within mask), the others stay.
+  void write_rect(const Rect& r, uint8_t mask, uint8_t set);
   // Label text cut out of plane 5 (glyph pixels cleared), kGlyphRows high, within clip.
   void interface_text(int64_t x, int64_t y, std::string_view sjis, const Rect& clip);
   const Glyph& glyph_of(const SjisChar& ch) const;
   static Rect msgbox_full_rect(int32_t x, int32_t y, const char* title,
                                std::span<const std::string_view> lines);
 
-  std::vector<uint8_t> planes_;
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  // Zero from the start without being written, so rows nothing draws on cost no memory.
+  std::unique_ptr<uint8_t[], Free> planes_;
+  // Of each row, as row_bits() gives it; kept true by every write into the planes.
+  std::array<uint8_t, kDisplayHeight> row_bits_{};
   const Font* font_;
   int32_t plane_select_ = 0;
   int32_t plane_enable_ = 0xFF;

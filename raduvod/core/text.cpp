@@ -38,7 +38,16 @@ int32_t Display::text(int32_t column, int32_t row, const char* sjis) {
       const Glyph& g = glyph_of(ch);
       for (int32_t y = cell.y0; y <= cell.y1; ++y) {
         const uint16_t bits = g.cell_row(static_cast<int>(y - top));
-        for (int32_t px = cell.x0; px <= cell.x1; ++px) put_draw(px, y, lit(bits, px - x) ? kDrawPlanes : 0);
+        uint8_t& held = row_bits_[static_cast<std::size_t>(y)];
+        if (bits == 0 && (held & kDrawPlanes) == 0) continue;  // a blank row of the cell on a blank row
+        uint8_t* row = planes_.get() + static_cast<std::size_t>(y) * kDisplayWidth;
+        // The other planes of a row of zeros are not read: zero.
+        const uint8_t keep = held == 0 ? 0 : static_cast<uint8_t>(~kDrawPlanes);
+        if (bits != 0) held |= kDrawPlanes;
+        for (int32_t px = cell.x0; px <= cell.x1; ++px) {
+          const uint8_t ink = lit(bits, px - x) ? kDrawPlanes : 0;
+          row[px] = keep == 0 ? ink : static_cast<uint8_t>((row[px] & keep) | ink);
+        }
       }
     }
     x += width;
@@ -54,9 +63,13 @@ void Display::interface_text(int64_t x, int64_t y, std::string_view sjis, const 
     const Rect cell = clip_rect(x, y, x + width - 1, y + kGlyphRows - 1, clip);
     if (!cell.empty()) {
       const Glyph& g = glyph_of(ch);
-      for (int32_t py = cell.y0; py <= cell.y1; ++py)
+      for (int32_t py = cell.y0; py <= cell.y1; ++py) {
+        if ((row_bits_[static_cast<std::size_t>(py)] & kInterfacePlane) == 0) continue;  // nothing to cut
+        const uint16_t bits = g.rows[static_cast<std::size_t>(py - y)];
+        uint8_t* row = planes_.get() + static_cast<std::size_t>(py) * kDisplayWidth;
         for (int32_t px = cell.x0; px <= cell.x1; ++px)
-          if (lit(g.rows[static_cast<std::size_t>(py - y)], px - x)) put_interface(px, py, false);
+          if (lit(bits, px - x)) row[px] = static_cast<uint8_t>(row[px] & ~kInterfacePlane);
+      }
     }
     x += width;
   }

@@ -31,13 +31,7 @@ std::vector<std::string_view> message_lines(const char* message) {
 
 void Display::interface_rect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool on) {
   const Rect c = clip_rect(x0, y0, x1, y1);
-  if (c.empty()) return;
-  const uint8_t set = on ? kInterfacePlane : 0;
-  const uint8_t keep = static_cast<uint8_t>(~kInterfacePlane);
-  for (int32_t y = c.y0; y <= c.y1; ++y) {
-    uint8_t* row = &planes_[static_cast<std::size_t>(y) * kDisplayWidth];
-    for (int32_t x = c.x0; x <= c.x1; ++x) row[x] = static_cast<uint8_t>((row[x] & keep) | set);
-  }
+  if (!c.empty()) write_rect(c, kInterfacePlane, on ? kInterfacePlane : 0);
 }
 
 void Display::button_size(int32_t label_bytes, int32_t* width, int32_t* height) {
@@ -114,8 +108,7 @@ void Display::msgbox(int32_t x, int32_t y, const char* title, std::span<const st
   const Rect vis = msgbox_rect(x, y, title, lines);
   if (vis.empty()) return;
   // The box hides the drawing under it; the caller saves and restores the area around the modal wait.
-  for (int32_t py = vis.y0; py <= vis.y1; ++py)
-    for (int32_t px = vis.x0; px <= vis.x1; ++px) put_draw(px, py, 0);
+  write_rect(vis, kDrawPlanes, 0);
   const int64_t x0 = full.x0, y0 = full.y0, x1 = full.x1, y1 = full.y1;
   interface_rect(x0, y0, x1, y1, true);
   // A frame two pixels in, and a rule under the title.
@@ -139,9 +132,14 @@ SavedArea Display::save(Rect r) const {
   if (c.empty()) return area;
   area.rect = c;
   area.bytes.reserve(static_cast<std::size_t>(c.width()) * static_cast<std::size_t>(c.height()));
+  const std::size_t w = static_cast<std::size_t>(c.width());
   for (int32_t y = c.y0; y <= c.y1; ++y) {
-    const uint8_t* row = &planes_[static_cast<std::size_t>(y * kDisplayWidth + c.x0)];
-    area.bytes.insert(area.bytes.end(), row, row + c.width());
+    if (row_bits_[static_cast<std::size_t>(y)] == 0) {  // a row of zeros, not read
+      area.bytes.resize(area.bytes.size() + w, 0);
+      continue;
+    }
+    const uint8_t* row = planes_.get() + static_cast<std::size_t>(y) * kDisplayWidth + c.x0;
+    area.bytes.insert(area.bytes.end(), row, row + w);
   }
   return area;
 }
@@ -153,9 +151,16 @@ void Display::restore(const SavedArea& area) {
   const std::size_t w = static_cast<std::size_t>(c.width());
   if (area.bytes.size() != w * static_cast<std::size_t>(c.height())) return;
   ++generation_;
-  for (int32_t y = c.y0; y <= c.y1; ++y)
-    std::memcpy(&planes_[static_cast<std::size_t>(y * kDisplayWidth + c.x0)],
-                &area.bytes[static_cast<std::size_t>(y - c.y0) * w], w);
+  const bool whole = w == kDisplayWidth;
+  for (int32_t y = c.y0; y <= c.y1; ++y) {
+    const uint8_t* from = &area.bytes[static_cast<std::size_t>(y - c.y0) * w];
+    uint8_t bits = 0;
+    for (std::size_t i = 0; i < w; ++i) bits |= from[i];
+    uint8_t& held = row_bits_[static_cast<std::size_t>(y)];
+    if (bits == 0 && held == 0) continue;  // zeros into a row of zeros
+    held = whole ? bits : static_cast<uint8_t>(held | bits);
+    std::memcpy(planes_.get() + static_cast<std::size_t>(y) * kDisplayWidth + c.x0, from, w);
+  }
 }
 
 }  // namespace raduvod

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "raduvod/core/display.h"
+#include "raduvod/core/prompt_dialog.h"
 
 namespace raduvod {
 namespace {
@@ -429,6 +431,148 @@ TEST(Compose, EqualsThePaletteOfEveryPixelWithAndWithoutGround) {
       }
     }
   }
+}
+
+// ---- the row masks ----
+
+// Every row's bits are within row_bits(), and a picture composed with rows skipped by it is the one the
+// palette gives each pixel, by every way of composing.
+void expect_rows_true(const Display& d, const std::vector<uint8_t>& ground, Frame& frame) {
+  int loose = 0;
+  for (int y = 0; y < kDisplayHeight; ++y) {
+    uint8_t bits = 0;
+    for (int x = 0; x < kDisplayWidth; ++x) bits |= d.pixel(x, y);
+    loose += (bits & ~d.row_bits(y)) != 0;
+  }
+  EXPECT_EQ(loose, 0) << "rows with bits outside their mask";
+  Display& shown = const_cast<Display&>(d);
+  const int32_t enable = d.plane_enable();
+  struct Way {
+    Display::ComposePath path;
+    int32_t enable;
+    bool ground;
+  };
+  for (const Way& w : {Way{Display::ComposePath::kAvx2, 0xFF, true}, Way{Display::ComposePath::kSse2, 0xFF, true},
+                       Way{Display::ComposePath::kPortable, 0xFF, true}, Way{Display::ComposePath::kAvx2, 0xC0, false},
+                       Way{Display::ComposePath::kSse2, 0x20, true}, Way{Display::ComposePath::kPortable, 0x1F, false}}) {
+    shown.set_plane_enable(w.enable);
+    const uint8_t* under = w.ground ? ground.data() : nullptr;
+    d.compose(frame, under, w.path);
+    int wrong = 0;
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+      const uint8_t p = d.planes()[i];
+      const uint32_t want = under != nullptr && (p & w.enable) == 0 ? uint32_t{under[i]} * 0x010101u : d.palette()[p];
+      wrong += frame[i] != want;
+    }
+    EXPECT_EQ(wrong, 0) << "path " << static_cast<int>(w.path) << " planes " << w.enable;
+  }
+  shown.set_plane_enable(enable);
+}
+
+using Planes = std::vector<uint8_t>;
+
+Planes planes_copy(const Display& d) { return Planes(d.planes(), d.planes() + kDisplayWidth * kDisplayHeight); }
+
+// What fill() does to each pixel, pixel by pixel.
+void fill_model(Planes& p, Rect r, uint8_t mask, int32_t value) {
+  const uint8_t set = static_cast<uint8_t>(mask & (((value & 1) ? 0x40 : 0) | ((value & 2) ? 0x80 : 0) |
+                                                   (value != 0 ? 0x3F : 0)));
+  for (int y = r.y0; y <= r.y1; ++y)
+    for (int x = r.x0; x <= r.x1; ++x) {
+      uint8_t& b = p[static_cast<std::size_t>(y * kDisplayWidth + x)];
+      b = static_cast<uint8_t>((b & ~mask) | set);
+    }
+}
+
+void restore_model(Planes& p, const SavedArea& a) {
+  for (int y = a.rect.y0; y <= a.rect.y1; ++y)
+    for (int x = a.rect.x0; x <= a.rect.x1; ++x)
+      p[static_cast<std::size_t>(y * kDisplayWidth + x)] =
+          a.bytes[static_cast<std::size_t>((y - a.rect.y0) * a.rect.width() + (x - a.rect.x0))];
+}
+
+Planes bytes_of(const Planes& p, Rect r) {
+  Planes out;
+  for (int y = r.y0; y <= r.y1; ++y)
+    for (int x = r.x0; x <= r.x1; ++x) out.push_back(p[static_cast<std::size_t>(y * kDisplayWidth + x)]);
+  return out;
+}
+
+// Drawing, clearing, saving and putting back in an order that leaves rows of every kind (never written,
+// cleared again, holding some planes) under the next step. The steps whose every pixel is easily said
+// are checked against that; after every step the masks and the pictures composed with them must hold.
+TEST(RowBits, EveryWriteKeepsThemTrue) {
+  auto d = std::make_unique<Display>();  // no font: text shows as boxes
+  std::vector<uint8_t> ground(kDisplayWidth * kDisplayHeight);
+  for (std::size_t i = 0; i < ground.size(); ++i) ground[i] = static_cast<uint8_t>(i * 29 + i / 512 + 1);
+  auto frame = std::make_unique<Frame>();
+  SavedArea drawn, blank;
+  PromptDialog prompt;
+  prompt.set_prompt("Name?");
+  prompt.place(200, 300, 5, 5);
+  prompt.type("a");
+  const Rect drawn_rect{0, 150, 511, 320}, blank_rect{40, 400, 300, 470};
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+    std::function<void(Planes&)> model;  // what the planes become, where a step's every pixel is easily said
+  };
+  auto fill = [&](const char* name, Rect r, uint8_t mask, int32_t value) {
+    return Step{name, [=, &d] { d->fill(r.x0, r.y0, r.x1, r.y1, mask, value); },
+                [=](Planes& p) { fill_model(p, r, mask, value); }};
+  };
+  // Drawing is checked elsewhere; here only that it changes nothing but the drawing planes.
+  const auto drawing = [&](Planes& p) {
+    for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<uint8_t>((p[i] & ~kDrawPlanes) | (d->planes()[i] & kDrawPlanes));
+  };
+  const std::vector<Step> steps = {
+      {"nothing yet", [] {}, [](Planes&) {}},
+      {"a dot", [&] { d->dot(5, 7, 1); }, drawing},
+      {"a line", [&] { d->line(-20, 30, 600, 200, 2); }, drawing},
+      {"an ellipse", [&] { d->ellipse(256, 240, 150, 60, 300, 900, 3); }, drawing},
+      fill("part of rows cleared", {0, 100, 300, 250}, kDrawPlanes, 0),
+      fill("part of rows set in every plane", {100, 260, 120, 270}, 0xFF, 1),
+      fill("a level over part of rows", {200, 0, 511, 200}, 0x1F, 1),
+      fill("a level over whole rows", {0, 190, 511, 210}, 0x01, 1),
+      fill("planes cleared that some rows hold", {150, 0, 511, 479}, 0x1E, 0),
+      fill("rows of the interface plane alone", {0, 316, 511, 320}, kInterfacePlane, 1),
+      {"text", [&] { d->text(2, 10, "AB\x8a\x6d"); }, drawing},
+      {"a raised button", [&] { d->button(0, 0, " SET ", 1); }, {}},
+      {"a pressed button", [&] { d->button(0, 0, " SET ", 2); }, {}},
+      {"saved", [&] { drawn = d->save(drawn_rect), blank = d->save(blank_rect); },
+       [&](Planes& p) {
+         EXPECT_EQ(drawn.bytes, bytes_of(p, drawn_rect));
+         EXPECT_EQ(blank.bytes, bytes_of(p, blank_rect));
+       }},
+      {"a message box", [&] { d->msgbox(30, 400, "Title", "one\ntwo"); }, {}},
+      {"a prompt", [&] { d->prompt_dialog(prompt); }, {}},
+      fill("the drawing planes cleared", kScreen, kDrawPlanes, 0),
+      {"zeros put back over the boxes", [&] { d->restore(blank); }, [&](Planes& p) { restore_model(p, blank); }},
+      {"the button taken away", [&] { d->button(0, 0, " SET ", 0); }, {}},
+      {"the rows of the ellipse put back", [&] { d->restore(drawn); }, [&](Planes& p) { restore_model(p, drawn); }},
+      {"cleared", [&] { d->clear(); }, [](Planes& p) { std::fill(p.begin(), p.end(), 0); }},
+      {"the ellipse put back into empty rows", [&] { d->restore(drawn); },
+       [&](Planes& p) { restore_model(p, drawn); }},
+      fill("every plane set over part of them", {10, 140, 20, 479}, 0xFF, -1),
+      fill("and a store over whole rows", {0, 200, 511, 220}, 0xFF, 2),
+      {"a line over every plane", [&] { d->line(0, 150, 511, 479, 1); }, drawing},
+      {"text over it", [&] { d->text(0, 12, "0123456789"); }, drawing},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    Planes want = planes_copy(*d);
+    step.run();
+    if (step.model) {
+      step.model(want);
+      EXPECT_TRUE(planes_copy(*d) == want) << "the planes are not what the step writes";
+    }
+    expect_rows_true(*d, ground, *frame);
+  }
+  // Clearing planes over whole rows takes them out of the masks, so the rows are skipped again.
+  d->fill(0, 0, kDisplayWidth - 1, kDisplayHeight - 1, kDrawPlanes, 0);
+  for (int y = 0; y < kDisplayHeight; ++y) EXPECT_EQ(d->row_bits(y) & kDrawPlanes, 0) << "row " << y;
+  d->clear();
+  for (int y = 0; y < kDisplayHeight; ++y) EXPECT_EQ(d->row_bits(y), 0) << "row " << y;
 }
 
 }  // namespace
