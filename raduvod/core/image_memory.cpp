@@ -28,29 +28,29 @@ ImageMemories::ImageMemories(int gray_count, int binary_count)
       binary_(zeroed(binary_count_)) {}
 
 std::uint8_t* ImageMemories::gray(std::int32_t n) {
-  return n >= 0 && n < gray_count_ ? gray_.get() + static_cast<std::size_t>(n) * kPixels : nullptr;
+  std::uint8_t* p = pixels(gray_, gray_count_, n);
+  if (p != nullptr) gray_written_ = static_cast<std::uint16_t>(gray_written_ | 1u << n);
+  return p;
 }
 
-const std::uint8_t* ImageMemories::gray(std::int32_t n) const {
-  return const_cast<ImageMemories*>(this)->gray(n);
-}
+const std::uint8_t* ImageMemories::gray(std::int32_t n) const { return pixels(gray_, gray_count_, n); }
 
 std::uint8_t* ImageMemories::binary(std::int32_t n) {
-  return n >= 0 && n < binary_count_ ? binary_.get() + static_cast<std::size_t>(n) * kPixels : nullptr;
+  std::uint8_t* p = pixels(binary_, binary_count_, n);
+  if (p != nullptr) binary_written_ = static_cast<std::uint16_t>(binary_written_ | 1u << n);
+  return p;
 }
 
-const std::uint8_t* ImageMemories::binary(std::int32_t n) const {
-  return const_cast<ImageMemories*>(this)->binary(n);
-}
+const std::uint8_t* ImageMemories::binary(std::int32_t n) const { return pixels(binary_, binary_count_, n); }
 
 bool ImageMemories::select_gray(std::int32_t n) {
-  if (gray(n) == nullptr) return false;
+  if (!exists(n, gray_count_)) return false;
   selected_gray_ = n;
   return true;
 }
 
 bool ImageMemories::select_binary(std::int32_t n) {
-  if (binary(n) == nullptr) return false;
+  if (!exists(n, binary_count_)) return false;
   selected_binary_ = n;
   return true;
 }

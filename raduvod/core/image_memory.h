@@ -5,7 +5,9 @@
 // display shows under its planes.
 //
 // Anything in the device that reads or writes a memory's pixels (text into a memory, a picture loaded
-// at start) does it through gray() and binary(): a pointer to width x height bytes, row after row.
+// at start) does it through gray() and binary(): a pointer to width x height bytes, row after row. The
+// store keeps which memories were ever handed out writable (the program gets their addresses that way
+// too); a memory that never was still holds the zeros it started with, so its pages need not be read.
 #ifndef RADUVOD_CORE_IMAGE_MEMORY_H
 #define RADUVOD_CORE_IMAGE_MEMORY_H
 
@@ -30,11 +32,19 @@ class ImageMemories {
   int gray_count() const { return gray_count_; }
   int binary_count() const { return binary_count_; }
 
-  // The pixels of memory n (kWidth bytes a row, kHeight rows); null when memory n does not exist.
+  // The pixels of memory n (kWidth bytes a row, kHeight rows); null when memory n does not exist. The
+  // writable forms count memory n as written from then on; the const ones do not.
   std::uint8_t* gray(std::int32_t n);
   const std::uint8_t* gray(std::int32_t n) const;
   std::uint8_t* binary(std::int32_t n);
   const std::uint8_t* binary(std::int32_t n) const;
+
+  // Whether memory n may hold anything but zeros: false until its pixels are first handed out writable
+  // (and for a memory that does not exist).
+  bool gray_written(std::int32_t n) const { return exists(n, gray_count_) && (gray_written_ >> n & 1) != 0; }
+  bool binary_written(std::int32_t n) const {
+    return exists(n, binary_count_) && (binary_written_ >> n & 1) != 0;
+  }
 
   // The memory later functions work on. Selecting a memory that does not exist answers false and keeps
   // the selection as it was.
@@ -46,6 +56,9 @@ class ImageMemories {
   // What the display shows under its planes: the selected gray memory, null when it does not exist
   // (the display then shows black there).
   const std::uint8_t* shown() const { return gray(selected_gray_); }
+  // The same for composing: also null when the shown memory is known to be all zero, since level 0 is
+  // the same black as no memory at all.
+  const std::uint8_t* shown_ground() const { return gray_written(selected_gray_) ? shown() : nullptr; }
 
  private:
   struct Free {
@@ -56,6 +69,11 @@ class ImageMemories {
   using Pixels = std::unique_ptr<std::uint8_t[], Free>;
 
  private:
+  static bool exists(std::int32_t n, int count) { return n >= 0 && n < count; }
+  static std::uint8_t* pixels(const Pixels& all, int count, std::int32_t n) {
+    return exists(n, count) ? all.get() + static_cast<std::size_t>(n) * kPixels : nullptr;
+  }
+
   int gray_count_;
   int binary_count_;
   // One allocation for all memories of a kind, kPixels bytes each, never moved.
@@ -63,6 +81,9 @@ class ImageMemories {
   Pixels binary_;
   std::int32_t selected_gray_ = 0;
   std::int32_t selected_binary_ = 0;
+  // Bit n: memory n was handed out writable.
+  std::uint16_t gray_written_ = 0;
+  std::uint16_t binary_written_ = 0;
 };
 
 }  // namespace raduvod
