@@ -313,42 +313,19 @@ bool Device::load_image(std::string* error) {
 }
 
 const Frame& Device::compose() {
-  display_.compose(*frame_, memories_.shown());
+  display_.compose(*frame_, memories_.shown_ground());
   return *frame_;
 }
 
-namespace {
-
-// The picture a band at a time into one band's buffer, which stays in the cache, instead of into the whole
-// frame: a session without a window composes only for its captures, and would otherwise touch the frame's
-// pages for the first time there.
-class ComposedRows final : public RowSource {
- public:
-  ComposedRows(const Display& display, const std::uint8_t* ground) : display_(display), ground_(ground) {}
-  const std::uint32_t* rows(int first, int count) override {
-    display_.compose_rows(band_.get(), first, count, ground_);
-    return band_.get();
-  }
-
- private:
-  const Display& display_;
-  const std::uint8_t* ground_;
-  // Left uninitialised (new without braces): every band is composed before it is read.
-  std::unique_ptr<std::uint32_t[]> band_{new std::uint32_t[std::size_t{kCaptureBand} * kDisplayWidth]};
-};
-
-}  // namespace
-
 bool Device::write_capture(const std::string& path, std::string* error) {
   std::string png;
-  ComposedRows rows(display_, memories_.shown());
-  if (!encode_png(rows, &png, error)) return false;
+  if (!encode_png(display_, memories_.shown_ground(), &png, error)) return false;
   return host_write_over_file(path, png, error);
 }
 
 void Device::present_if_changed() {
   if (!frontend_->shows_frames()) return;
-  const std::uint8_t* ground = memories_.shown();
+  const std::uint8_t* ground = memories_.shown_ground();
   const bool ground_changed =
       ground != presented_ground_at_ ||
       (ground != nullptr && std::memcmp(ground, presented_ground_.data(), ImageMemories::kPixels) != 0);

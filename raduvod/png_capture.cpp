@@ -6,6 +6,7 @@
 #include "raduvod/png_capture.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -234,8 +235,163 @@ void rgb_row(const std::uint32_t* p, png_byte* out) {
   png_write_end(png, nullptr);
 }
 
-// Only plain data lives across the setjmp here: libpng's errors come back by longjmp.
-bool write_png(RowSource& source, const Palette* palette, std::string* png_bytes, std::string* error) {
+
+// ---- a display without a ground, taken from its planes ----
+
+// True when the 16 bytes from p on are all the same.
+bool bytes_uniform(const std::uint8_t* p) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(p[0])))) == 0xFFFF;
+#else
+  std::uint64_t a, b;
+  std::memcpy(&a, p, 8);
+  std::memcpy(&b, p + 8, 8);
+  return a == b && a == p[0] * 0x0101010101010101u;
+#endif
+}
+
+// Without a ground every pixel is the palette's colour of its plane byte, but under the cursor sprite: so
+// the colours are those of the bytes that occur and of the sprite's rows as composed, and a row's indices
+// are a table lookup of its bytes. Only the sprite's rows are composed, one at a time.
+class PlanePicture {
+ public:
+  // Takes the display's colours; false when there are more than 256.
+  bool take(const Display& display) {
+    planes_ = display.planes();
+    if (display.cursor_shown()) {
+      const std::int64_t x = display.cursor_x(), y = display.cursor_y();
+      sprite_ = clip_rect(x, y, x + kCursorSpriteWidth - 1, y + kCursorSpriteHeight - 1);
+    }
+    bool seen[256] = {};
+    std::uint32_t composed[kDisplayWidth];
+    for (int y = 0; y < kDisplayHeight; ++y) {
+      const std::uint8_t* row = planes_ + static_cast<std::size_t>(y) * kDisplayWidth;
+      // The row below the sprite has other pixels than the row above it even where their bytes agree.
+      repeats_[y] = y > 0 && !in_sprite(y) && !in_sprite(y - 1) &&
+                    std::memcmp(row, row - kDisplayWidth, kDisplayWidth) == 0;
+      if (repeats_[y]) continue;
+      for (int x = 0; x < kDisplayWidth; x += kBlock) {
+        if (bytes_uniform(row + x)) {
+          seen[row[x]] = true;
+          continue;
+        }
+        for (int k = 0; k < kBlock; ++k) seen[row[x + k]] = true;
+      }
+      if (!in_sprite(y)) continue;
+      display.compose_rows(composed, y, 1);
+      std::copy(composed + sprite_.x0, composed + sprite_.x1 + 1, sprite_colours_[y - sprite_.y0]);
+    }
+    const std::array<std::uint32_t, 256>& palette = display.palette();
+    for (int b = 0; b < 256; ++b)
+      if (seen[b] && !add(palette[b], &index_of_byte_[b])) return false;
+    for (int y = 0; y < sprite_.height(); ++y)
+      for (int x = 0; x < sprite_.width(); ++x)
+        if (!add(sprite_colours_[y][x], &sprite_indices_[y][x])) return false;
+    return true;
+  }
+
+  int size() const { return colours_; }
+  const png_color* colours() const { return colours_of_; }
+  int depth() const { return colours_ <= 2 ? 1 : colours_ <= 4 ? 2 : colours_ <= 16 ? 4 : 8; }
+  // Whether row y shows the same pixels as the row above it.
+  bool repeats(int y) const { return repeats_[y]; }
+
+  // Row y as indices packed at Depth bits a pixel, the first pixel in the high bits of a byte.
+  template <int Depth>
+  void index_row(int y, png_byte* out) const {
+    constexpr int kPerByte = 8 / Depth;
+    constexpr int kBlockBytes = kBlock / kPerByte;
+    constexpr unsigned kSpread = 0xFF / ((1u << Depth) - 1);  // an index repeated over a byte
+    const std::uint8_t* p = planes_ + static_cast<std::size_t>(y) * kDisplayWidth;
+    for (int x = 0; x < kDisplayWidth; x += kBlock, out += kBlockBytes) {
+      if (bytes_uniform(p + x)) {
+        const auto b = static_cast<png_byte>(index_of_byte_[p[x]] * kSpread);
+        for (int j = 0; j < kBlockBytes; ++j) out[j] = b;
+        continue;
+      }
+      for (int j = 0; j < kBlockBytes; ++j) {
+        unsigned b = 0;
+        for (int k = 0; k < kPerByte; ++k) b = b << Depth | index_of_byte_[p[x + j * kPerByte + k]];
+        out[j] = static_cast<png_byte>(b);
+      }
+    }
+    if (!in_sprite(y)) return;
+    out -= kDisplayWidth / kPerByte;
+    for (int x = sprite_.x0; x <= sprite_.x1; ++x) {
+      const int shift = 8 - Depth - x % kPerByte * Depth;
+      png_byte& b = out[x / kPerByte];
+      b = static_cast<png_byte>((b & ~(((1u << Depth) - 1) << shift)) |
+                                unsigned{sprite_indices_[y - sprite_.y0][x - sprite_.x0]} << shift);
+    }
+  }
+
+ private:
+  bool in_sprite(int y) const { return y >= sprite_.y0 && y <= sprite_.y1; }
+  bool add(std::uint32_t c, png_byte* index) {
+    for (int i = 0; i < colours_; ++i) {
+      if (colours_argb_[i] == c) {
+        *index = static_cast<png_byte>(i);
+        return true;
+      }
+    }
+    if (colours_ == 256) return false;
+    colours_argb_[colours_] = c;
+    colours_of_[colours_] = png_color{static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
+                                      static_cast<png_byte>(c)};
+    *index = static_cast<png_byte>(colours_++);
+    return true;
+  }
+
+  const std::uint8_t* planes_ = nullptr;
+  Rect sprite_{0, 0, -1, -1};  // on the display; empty when the cursor is not shown
+  std::uint32_t sprite_colours_[kCursorSpriteHeight][kCursorSpriteWidth];
+  png_byte sprite_indices_[kCursorSpriteHeight][kCursorSpriteWidth];
+  png_byte index_of_byte_[256] = {};
+  std::uint32_t colours_argb_[256];
+  png_color colours_of_[256];
+  int colours_ = 0;
+  bool repeats_[kDisplayHeight];
+};
+
+[[gnu::noinline]] void write_plane_rows(png_structp png, png_infop info, const PlanePicture& picture) {
+  const int depth = picture.depth();
+  // Flat areas of a few colours in rows of a few bytes: zlib's run-length strategy writes them no larger
+  // than its matching levels (the example sessions' captures a little smaller), for about half the work,
+  // and never reads or writes its hash chains. The default window holds the whole picture, so it never
+  // slides (a slide touches every page of the chains); a small hash (cleared at the start) and symbol
+  // buffer keep the pages touched few.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_strategy(png, Z_RLE);
+  png_set_compression_level(png, 1);
+  png_set_compression_mem_level(png, 5);
+  png_set_check_for_invalid_index(png, 0);  // every index is one of the palette's
+  png_set_IHDR(png, info, kDisplayWidth, kDisplayHeight, depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, picture.colours(), picture.size());
+  png_write_info(png, info);
+  png_byte row[kDisplayWidth];
+  for (int y = 0; y < kDisplayHeight; ++y) {
+    // A repeated row: row still holds its indices (libpng does not write into it).
+    if (picture.repeats(y)) {
+      png_write_row(png, row);
+      continue;
+    }
+    switch (depth) {
+      case 1: picture.index_row<1>(y, row); break;
+      case 2: picture.index_row<2>(y, row); break;
+      case 4: picture.index_row<4>(y, row); break;
+      default: picture.index_row<8>(y, row); break;
+    }
+    png_write_row(png, row);
+  }
+  png_write_end(png, nullptr);
+}
+
+// Only plain data lives across the setjmp here: libpng's errors come back by longjmp. body writes the
+// header, the rows and the end from a libpng that is set up.
+template <typename Body>
+bool write_png(const Body& body, std::string* png_bytes, std::string* error) {
   png_bytes->clear();
   Sink sink{png_bytes};
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, error, on_error, on_warning);
@@ -250,7 +406,7 @@ bool write_png(RowSource& source, const Palette* palette, std::string* png_bytes
     return false;
   }
   png_set_write_fn(png, &sink, write_bytes, flush_nothing);
-  write_rows(png, info, source, palette);
+  body(png, info);
   png_destroy_write_struct(&png, &info);
   return true;
 }
@@ -260,8 +416,20 @@ bool write_png(RowSource& source, const Palette* palette, std::string* png_bytes
 bool encode_png(RowSource& source, std::string* png_bytes, std::string* error) {
   // A picture of at most 256 colours is written as an indexed picture, any other as RGB.
   Palette palette;
-  const bool indexed = palette.take(source);
-  return write_png(source, indexed ? &palette : nullptr, png_bytes, error);
+  const Palette* indexed = palette.take(source) ? &palette : nullptr;
+  return write_png([&](png_structp png, png_infop info) { write_rows(png, info, source, indexed); }, png_bytes,
+                   error);
+}
+
+bool encode_png(const Display& display, const std::uint8_t* ground, std::string* png_bytes, std::string* error) {
+  if (ground == nullptr) {
+    PlanePicture picture;
+    if (picture.take(display))
+      return write_png([&](png_structp png, png_infop info) { write_plane_rows(png, info, picture); }, png_bytes,
+                       error);
+  }
+  ComposedRows rows(display, ground);
+  return encode_png(rows, png_bytes, error);
 }
 
 }  // namespace raduvod

@@ -37,6 +37,7 @@ inline constexpr uint32_t kColourValue2 = 0x00FFFF;     // plane 7 alone
 inline constexpr uint32_t kColourValue3 = 0xFFFFFF;     // both: lines, text
 inline constexpr uint32_t kColourCursorEdge = 0x000000;
 inline constexpr uint32_t kColourCursorFill = 0xFFFFFF;
+inline constexpr int kCursorSpriteWidth = 12, kCursorSpriteHeight = 19;  // its box from the hot spot
 
 // A device pixel.
 struct Point {

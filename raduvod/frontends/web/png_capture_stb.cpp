@@ -40,4 +40,9 @@ bool encode_png(RowSource& source, std::string* png_bytes, std::string* error) {
   return true;
 }
 
+bool encode_png(const Display& display, const uint8_t* ground, std::string* png_bytes, std::string* error) {
+  ComposedRows rows(display, ground);
+  return encode_png(rows, png_bytes, error);
+}
+
 }  // namespace raduvod
