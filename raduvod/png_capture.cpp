@@ -267,16 +267,17 @@ class PlanePicture {
     std::uint32_t composed[kDisplayWidth];
     for (int y = 0; y < kDisplayHeight; ++y) {
       const std::uint8_t* row = planes_ + static_cast<std::size_t>(y) * kDisplayWidth;
+      // A row that holds no plane is all zero and is not read (its pages may never have been touched).
+      empty_[y] = display.row_bits(y) == 0;
       // The row below the sprite has other pixels than the row above it even where their bytes agree.
       repeats_[y] = y > 0 && !in_sprite(y) && !in_sprite(y - 1) &&
-                    std::memcmp(row, row - kDisplayWidth, kDisplayWidth) == 0;
+                    (empty_[y] ? empty_[y - 1]
+                               : !empty_[y - 1] && std::memcmp(row, row - kDisplayWidth, kDisplayWidth) == 0);
       if (repeats_[y]) continue;
-      for (int x = 0; x < kDisplayWidth; x += kBlock) {
-        if (bytes_uniform(row + x)) {
-          seen[row[x]] = true;
-          continue;
-        }
-        for (int k = 0; k < kBlock; ++k) seen[row[x + k]] = true;
+      if (empty_[y]) {
+        seen[0] = true;
+      } else {
+        mark(row, seen);
       }
       if (!in_sprite(y)) continue;
       display.compose_rows(composed, y, 1);
@@ -303,21 +304,25 @@ class PlanePicture {
     constexpr int kPerByte = 8 / Depth;
     constexpr int kBlockBytes = kBlock / kPerByte;
     constexpr unsigned kSpread = 0xFF / ((1u << Depth) - 1);  // an index repeated over a byte
-    const std::uint8_t* p = planes_ + static_cast<std::size_t>(y) * kDisplayWidth;
-    for (int x = 0; x < kDisplayWidth; x += kBlock, out += kBlockBytes) {
-      if (bytes_uniform(p + x)) {
-        const auto b = static_cast<png_byte>(index_of_byte_[p[x]] * kSpread);
-        for (int j = 0; j < kBlockBytes; ++j) out[j] = b;
-        continue;
-      }
-      for (int j = 0; j < kBlockBytes; ++j) {
-        unsigned b = 0;
-        for (int k = 0; k < kPerByte; ++k) b = b << Depth | index_of_byte_[p[x + j * kPerByte + k]];
-        out[j] = static_cast<png_byte>(b);
+    if (empty_[y]) {
+      std::memset(out, index_of_byte_[0] * kSpread, kDisplayWidth / kPerByte);
+    } else {
+      const std::uint8_t* p = planes_ + static_cast<std::size_t>(y) * kDisplayWidth;
+      png_byte* o = out;
+      for (int x = 0; x < kDisplayWidth; x += kBlock, o += kBlockBytes) {
+        if (bytes_uniform(p + x)) {
+          const auto b = static_cast<png_byte>(index_of_byte_[p[x]] * kSpread);
+          for (int j = 0; j < kBlockBytes; ++j) o[j] = b;
+          continue;
+        }
+        for (int j = 0; j < kBlockBytes; ++j) {
+          unsigned b = 0;
+          for (int k = 0; k < kPerByte; ++k) b = b << Depth | index_of_byte_[p[x + j * kPerByte + k]];
+          o[j] = static_cast<png_byte>(b);
+        }
       }
     }
     if (!in_sprite(y)) return;
-    out -= kDisplayWidth / kPerByte;
     for (int x = sprite_.x0; x <= sprite_.x1; ++x) {
       const int shift = 8 - Depth - x % kPerByte * Depth;
       png_byte& b = out[x / kPerByte];
@@ -328,6 +333,16 @@ class PlanePicture {
 
  private:
   bool in_sprite(int y) const { return y >= sprite_.y0 && y <= sprite_.y1; }
+  // Sets seen[b] for each byte b of the row.
+  static void mark(const std::uint8_t* row, bool* seen) {
+    for (int x = 0; x < kDisplayWidth; x += kBlock) {
+      if (bytes_uniform(row + x)) {
+        seen[row[x]] = true;
+        continue;
+      }
+      for (int k = 0; k < kBlock; ++k) seen[row[x + k]] = true;
+    }
+  }
   bool add(std::uint32_t c, png_byte* index) {
     for (int i = 0; i < colours_; ++i) {
       if (colours_argb_[i] == c) {
@@ -352,6 +367,7 @@ class PlanePicture {
   png_color colours_of_[256];
   int colours_ = 0;
   bool repeats_[kDisplayHeight];
+  bool empty_[kDisplayHeight];
 };
 
 [[gnu::noinline]] void write_plane_rows(png_structp png, png_infop info, const PlanePicture& picture) {
