@@ -115,11 +115,13 @@ void Display::write_rect(const Rect& r, uint8_t mask, uint8_t set) {
   const bool whole = r.x0 == 0 && r.x1 == kDisplayWidth - 1;
   const std::size_t width = static_cast<std::size_t>(r.width());
   // What a row needs: nothing when it only loses bits it cannot hold; a plain store of set when it holds
-  // no bit that stays; else each byte's kept bits under set.
+  // no bit that stays; else each byte's kept bits under set. A few bytes of a row already written are
+  // blended in line rather than stored by a call.
+  const bool narrow = width < 32;
   enum Work { kNone, kStore, kBlend };
   auto work_of = [&](uint8_t held) {
     if (set == 0 && (held & mask) == 0) return kNone;
-    return (held & keep) == 0 ? kStore : kBlend;
+    return (held & keep) == 0 && !(narrow && held != 0) ? kStore : kBlend;
   };
   for (int32_t y = r.y0; y <= r.y1;) {
     const Work work = work_of(row_bits_[static_cast<std::size_t>(y)]);
