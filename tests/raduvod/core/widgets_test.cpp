@@ -101,6 +101,29 @@ TEST(Button, ClipsAtTheDisplayEdges) {
   EXPECT_EQ(count_plane(*d, 0xFF, {0, 0, 511, 479}), 0);
 }
 
+// Buttons cut by both edges of the same rows show just the part of themselves that is on the display,
+// their labels' cells cut at the edges too; no pixel of one reaches the other.
+TEST(Button, CutAtTheEdgesEachShowsItsOwnVisiblePart) {
+  auto whole = std::make_unique<Display>();
+  whole->button(100, 100, "MWMW", 1);
+  for (const auto& [left, right] : {std::pair{-20, 475}, std::pair{-17, 478}, std::pair{-25, 470}}) {
+    SCOPED_TRACE(::testing::Message() << left << " and " << right);
+    auto d = std::make_unique<Display>();
+    d->button(left, 100, "MWMW", 1);
+    d->button(right, 100, "MWMW", 1);
+    int width, height;
+    Display::button_size(4, &width, &height);
+    int wrong = 0;
+    for (int y = 0; y < kDisplayHeight; ++y)
+      for (int x = 0; x < kDisplayWidth; ++x) {
+        const int from = x <= left + width - 1 ? x - left : x >= right ? x - right : -1;
+        const uint8_t want = from >= 0 ? whole->pixel(100 + from, y) : 0;
+        wrong += d->pixel(x, y) != want;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // ---- message box and saved areas ----
 
 TEST(MessageBox, IsSizedToItsTextsAndClipped) {
