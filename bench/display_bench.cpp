@@ -1,5 +1,5 @@
-// The display model's hot paths: one composed frame, full-display ellipses, text rows and the font load
-// that runs at every start.
+// The display model's hot paths: one composed frame, a capture, full-display ellipses, text rows and the
+// font load that runs at every start.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "raduvod/core/display.h"
 #include "raduvod/core/font.h"
 #include "raduvod/host.h"
+#include "raduvod/png_capture.h"
 
 namespace {
 
@@ -118,6 +119,24 @@ void BM_CopyFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * raduvod::kDisplayWidth * raduvod::kDisplayHeight);
 }
 BENCHMARK(BM_CopyFrame);
+
+// The capture of the result as a session writes it at its end: from the planes without an image beneath
+// (the session's own case), and composed over the gray picture (an RGB file).
+void capture_loop(benchmark::State& state, const uint8_t* ground) {
+  const raduvod::Display& d = result_display();
+  std::string png, error;
+  for (auto _ : state) {
+    if (!raduvod::encode_png(d, ground, &png, &error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(png.data());
+  }
+  state.counters["file_bytes"] = static_cast<double>(png.size());
+}
+
+void BM_CaptureResult(benchmark::State& state) { capture_loop(state, nullptr); }
+BENCHMARK(BM_CaptureResult)->Unit(benchmark::kMicrosecond);
+
+void BM_CaptureResultOverGray(benchmark::State& state) { capture_loop(state, gray_picture().data()); }
+BENCHMARK(BM_CaptureResultOverGray)->Unit(benchmark::kMicrosecond);
 
 void BM_EllipseFullDisplay(benchmark::State& state) {
   auto d = std::make_unique<raduvod::Display>();

@@ -251,6 +251,24 @@ bool bytes_uniform(const std::uint8_t* p) {
 #endif
 }
 
+// True when the kSpan bytes from p on are all the same: most of a row is long runs of one byte.
+constexpr int kSpan = 4 * kBlock;
+static_assert(kDisplayWidth % kSpan == 0);
+bool span_uniform(const std::uint8_t* p) {
+#if defined(__SSE2__)
+  const __m128i c = _mm_set1_epi8(static_cast<char>(p[0]));
+  const __m128i* q = reinterpret_cast<const __m128i*>(p);
+  const __m128i same = _mm_and_si128(
+      _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(q + 0), c), _mm_cmpeq_epi8(_mm_loadu_si128(q + 1), c)),
+      _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(q + 2), c), _mm_cmpeq_epi8(_mm_loadu_si128(q + 3), c)));
+  return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+  for (int k = 0; k < kSpan; k += kBlock)
+    if (!bytes_uniform(p + k) || p[k] != p[0]) return false;
+  return true;
+#endif
+}
+
 // Without a ground every pixel is the palette's colour of its plane byte, but under the cursor sprite: so
 // the colours are those of the bytes that occur and of the sprite's rows as composed, and a row's indices
 // are a table lookup of its bytes. Only the sprite's rows are composed, one at a time.
@@ -310,16 +328,47 @@ class PlanePicture {
       const std::uint8_t* p = planes_ + static_cast<std::size_t>(y) * kDisplayWidth;
       png_byte* o = out;
       for (int x = 0; x < kDisplayWidth; x += kBlock, o += kBlockBytes) {
+        if (x % kSpan == 0 && span_uniform(p + x)) {
+          std::memset(o, index_of_byte_[p[x]] * kSpread, kSpan / kPerByte);
+          x += kSpan - kBlock;
+          o += kSpan / kPerByte - kBlockBytes;
+          continue;
+        }
         if (bytes_uniform(p + x)) {
           const auto b = static_cast<png_byte>(index_of_byte_[p[x]] * kSpread);
           for (int j = 0; j < kBlockBytes; ++j) o[j] = b;
           continue;
         }
+#if defined(__SSE2__)
+        // The block's indices value by value, as above, then packed by halving: each step joins two
+        // neighbouring fields of a byte each into one byte, the left one in the high bits.
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+        __m128i indices = _mm_setzero_si128();
+        for (unsigned left = 0xFFFF; left != 0;) {
+          const std::uint8_t b = p[x + __builtin_ctz(left)];
+          const __m128i same = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b)));
+          indices = _mm_or_si128(indices, _mm_and_si128(same, _mm_set1_epi8(static_cast<char>(index_of_byte_[b]))));
+          left &= ~static_cast<unsigned>(_mm_movemask_epi8(same));
+        }
+        for (int bits = Depth; bits < 8; bits *= 2) {
+          const __m128i joined = _mm_or_si128(_mm_slli_epi16(indices, bits), _mm_srli_epi16(indices, 8));
+          indices = _mm_packus_epi16(_mm_and_si128(joined, _mm_set1_epi16(0xFF)), _mm_setzero_si128());
+        }
+        if constexpr (kBlockBytes == 16) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(o), indices);
+        } else if constexpr (kBlockBytes == 8) {
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(o), indices);
+        } else {
+          const auto packed = static_cast<std::uint32_t>(_mm_cvtsi128_si32(indices));
+          std::memcpy(o, &packed, kBlockBytes);
+        }
+#else
         for (int j = 0; j < kBlockBytes; ++j) {
           unsigned b = 0;
           for (int k = 0; k < kPerByte; ++k) b = b << Depth | index_of_byte_[p[x + j * kPerByte + k]];
           o[j] = static_cast<png_byte>(b);
         }
+#endif
       }
     }
     if (!in_sprite(y)) return;
@@ -336,11 +385,26 @@ class PlanePicture {
   // Sets seen[b] for each byte b of the row.
   static void mark(const std::uint8_t* row, bool* seen) {
     for (int x = 0; x < kDisplayWidth; x += kBlock) {
+      if (x % kSpan == 0 && span_uniform(row + x)) {
+        seen[row[x]] = true;
+        x += kSpan - kBlock;
+        continue;
+      }
       if (bytes_uniform(row + x)) {
         seen[row[x]] = true;
         continue;
       }
+#if defined(__SSE2__)
+      // A block holds few values: each found is compared with the whole block at once.
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+      for (unsigned left = 0xFFFF; left != 0;) {
+        const std::uint8_t b = row[x + __builtin_ctz(left)];
+        seen[b] = true;
+        left &= ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b)))));
+      }
+#else
       for (int k = 0; k < kBlock; ++k) seen[row[x + k]] = true;
+#endif
     }
   }
   bool add(std::uint32_t c, png_byte* index) {
