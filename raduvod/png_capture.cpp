@@ -294,7 +294,7 @@ class PlanePicture {
       if (repeats_[y]) continue;
       if (empty_[y]) {
         seen[0] = true;
-      } else {
+      } else if (!all_seen(display.row_bits(y), seen)) {
         mark(row, seen);
       }
       if (!in_sprite(y)) continue;
@@ -382,6 +382,15 @@ class PlanePicture {
 
  private:
   bool in_sprite(int y) const { return y >= sprite_.y0 && y <= sprite_.y1; }
+  // Whether every byte made of the given bits alone has been seen (then a row of those bits has nothing
+  // new); bits of more than a few planes are not tried.
+  static bool all_seen(std::uint8_t bits, const bool* seen) {
+    if (__builtin_popcount(bits) > 4) return false;
+    for (unsigned b = bits;; b = (b - 1) & bits) {
+      if (!seen[b]) return false;
+      if (b == 0) return true;
+    }
+  }
   // Sets seen[b] for each byte b of the row.
   static void mark(const std::uint8_t* row, bool* seen) {
     for (int x = 0; x < kDisplayWidth; x += kBlock) {
@@ -434,38 +443,78 @@ class PlanePicture {
   bool empty_[kDisplayHeight];
 };
 
-[[gnu::noinline]] void write_plane_rows(png_structp png, png_infop info, const PlanePicture& picture) {
+// The image data of the picture as the file holds it, a zlib stream of its rows (each a filter byte of 0 and
+// the row's indices), compressed straight from a buffer of a few rows at a time rather than by libpng a
+// row at a time. Flat areas of a few colours in rows of a few bytes: zlib's run-length strategy writes them
+// no larger than its matching levels (the example sessions' captures a little smaller) for about half the
+// work, and never reads or writes its hash chains. Its largest window holds the whole picture, so the
+// window never slides (a slide touches every page of the chains); the memory level that costs least in
+// work and pages together is 5. The stream's frame is written here around zlib's raw deflate data: its
+// checksum is then combined row by row, a repeated row from the checksum of the row above, instead of
+// being taken over every byte again.
+bool compress_plane_rows(const PlanePicture& picture, std::string* out, std::string* error) {
+  z_stream z{};
+  if (deflateInit2(&z, 1, Z_DEFLATED, -15, 5, Z_RLE) != Z_OK) {
+    *error = "zlib could not start";
+    return false;
+  }
+  out->assign("\x78\x01", 2);  // deflate with a 32 KB window, fastest level, no dictionary
   const int depth = picture.depth();
-  // Flat areas of a few colours in rows of a few bytes: zlib's run-length strategy writes them no larger
-  // than its matching levels (the example sessions' captures a little smaller), for about half the work,
-  // and never reads or writes its hash chains. The default window holds the whole picture, so it never
-  // slides (a slide touches every page of the chains); a small hash (cleared at the start) and symbol
-  // buffer keep the pages touched few.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_strategy(png, Z_RLE);
-  png_set_compression_level(png, 1);
-  png_set_compression_mem_level(png, 5);
-  png_set_check_for_invalid_index(png, 0);  // every index is one of the palette's
-  png_set_IHDR(png, info, kDisplayWidth, kDisplayHeight, depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  const std::size_t row_bytes = 1 + kDisplayWidth * depth / 8;
+  constexpr int kRowsAtOnce = 8;
+  png_byte in[kRowsAtOnce * (1 + kDisplayWidth)];
+  png_byte compressed[4096];
+  const png_byte* above = nullptr;
+  uLong checksum = adler32(0, nullptr, 0), row_checksum = 0;
+  int status = Z_OK;
+  for (int y = 0; y < kDisplayHeight && status == Z_OK; ++y) {
+    png_byte* row = in + (y % kRowsAtOnce) * row_bytes;
+    row[0] = 0;
+    if (picture.repeats(y)) {
+      std::memcpy(row + 1, above + 1, row_bytes - 1);
+    } else {
+      switch (depth) {
+        case 1: picture.index_row<1>(y, row + 1); break;
+        case 2: picture.index_row<2>(y, row + 1); break;
+        case 4: picture.index_row<4>(y, row + 1); break;
+        default: picture.index_row<8>(y, row + 1); break;
+      }
+      row_checksum = adler32(adler32(0, nullptr, 0), row, static_cast<uInt>(row_bytes));
+    }
+    checksum = adler32_combine(checksum, row_checksum, static_cast<z_off_t>(row_bytes));
+    above = row;
+    const bool last = y == kDisplayHeight - 1;
+    if (y % kRowsAtOnce != kRowsAtOnce - 1 && !last) continue;
+    z.next_in = in;
+    z.avail_in = static_cast<uInt>((y % kRowsAtOnce + 1) * row_bytes);
+    do {
+      z.next_out = compressed;
+      z.avail_out = sizeof compressed;
+      status = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+      out->append(reinterpret_cast<const char*>(compressed), sizeof compressed - z.avail_out);
+    } while (status == Z_OK && (z.avail_out == 0 || last));
+    if (status == Z_BUF_ERROR) status = Z_OK;  // the output was full just as the input ran out
+  }
+  deflateEnd(&z);
+  if (status != Z_STREAM_END) {
+    *error = "zlib could not compress the picture";
+    return false;
+  }
+  for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<char>(checksum >> shift));
+  return true;
+}
+
+// The header, the palette, the image data and the end, from a libpng that is set up; errors leave by
+// longjmp.
+[[gnu::noinline]] void write_plane_file(png_structp png, png_infop info, const PlanePicture& picture,
+                                         const std::string& idat) {
+  png_set_IHDR(png, info, kDisplayWidth, kDisplayHeight, picture.depth(), PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, picture.colours(), picture.size());
   png_write_info(png, info);
-  png_byte row[kDisplayWidth];
-  for (int y = 0; y < kDisplayHeight; ++y) {
-    // A repeated row: row still holds its indices (libpng does not write into it).
-    if (picture.repeats(y)) {
-      png_write_row(png, row);
-      continue;
-    }
-    switch (depth) {
-      case 1: picture.index_row<1>(y, row); break;
-      case 2: picture.index_row<2>(y, row); break;
-      case 4: picture.index_row<4>(y, row); break;
-      default: picture.index_row<8>(y, row); break;
-    }
-    png_write_row(png, row);
-  }
-  png_write_end(png, nullptr);
+  png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), reinterpret_cast<png_const_bytep>(idat.data()),
+                  idat.size());
+  png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
 }
 
 // Only plain data lives across the setjmp here: libpng's errors come back by longjmp. body writes the
@@ -504,9 +553,12 @@ bool encode_png(RowSource& source, std::string* png_bytes, std::string* error) {
 bool encode_png(const Display& display, const std::uint8_t* ground, std::string* png_bytes, std::string* error) {
   if (ground == nullptr) {
     PlanePicture picture;
-    if (picture.take(display))
-      return write_png([&](png_structp png, png_infop info) { write_plane_rows(png, info, picture); }, png_bytes,
-                       error);
+    if (picture.take(display)) {
+      std::string idat;
+      if (!compress_plane_rows(picture, &idat, error)) return false;
+      return write_png([&](png_structp png, png_infop info) { write_plane_file(png, info, picture, idat); },
+                       png_bytes, error);
+    }
   }
   ComposedRows rows(display, ground);
   return encode_png(rows, png_bytes, error);
