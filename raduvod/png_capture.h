@@ -14,7 +14,7 @@
 namespace raduvod {
 
 // The rows a band at a time, for an encoder that does not need the whole picture at once.
-inline constexpr int kCaptureBand = 4;
+inline constexpr int kCaptureBand = 16;
 class RowSource {
  public:
   // Rows first .. first + count - 1 of the picture (count at most kCaptureBand), kDisplayWidth words
