@@ -1,7 +1,9 @@
 // PNG encoding of pictures, taken from their source a band of rows at a time (twice: the colours first,
 // then the rows). The rows go to libpng one at a time from a buffer of one row, already in the file's form
 // (indices packed at the file's depth, or RGB bytes), so that libpng transforms nothing and no copy of the
-// whole picture is made. libpng reports errors by longjmp, so nothing with a destructor is
+// whole picture is made. A display without a picture beneath is taken from its planes instead: its
+// indices come from a table of the plane bytes, its image data is compressed by zlib directly, and libpng
+// writes the file's chunks around it. libpng reports errors by longjmp, so nothing with a destructor is
 // created between setjmp and the end of the encoding.
 #include "raduvod/png_capture.h"
 
