@@ -449,9 +449,10 @@ class PlanePicture {
 // the row's indices), compressed straight from a buffer of a few rows at a time rather than by libpng a
 // row at a time. Flat areas of a few colours in rows of a few bytes: zlib's run-length strategy writes them
 // no larger than its matching levels (the example sessions' captures a little smaller) for about half the
-// work, and never reads or writes its hash chains. Its largest window holds the whole picture, so the
-// window never slides (a slide touches every page of the chains); the memory level that costs least in
-// work and pages together is 5. The stream's frame is written here around zlib's raw deflate data: its
+// work, and never reads or writes its hash chains. Its largest window holds a whole picture of up to four
+// colours, so the window does not slide for one (a slide touches every page of the chains, and a smaller
+// window slides so often that it costs more than the pages it saves); the memory level that costs least
+// in work and pages together is 5. The stream's frame is written here around zlib's raw deflate data: its
 // checksum is then combined row by row, a repeated row from the checksum of the row above, instead of
 // being taken over every byte again.
 bool compress_plane_rows(const PlanePicture& picture, std::string* out, std::string* error) {
