@@ -1,7 +1,9 @@
 // Random display operations with extreme coordinates, sizes and texts. Every operation must finish at
 // once whatever its numbers (libFuzzer's timeout catches one that does not), write nothing outside the
 // planes, and keep to its planes: drawing and text touch only planes 6 and 7, and a saved area put back
-// restores every byte it covered.
+// restores every byte it covered. After every operation each row's bits stay within what row_bits()
+// says the row may hold (composition and fills skip rows by it), and a composed frame without the
+// cursor is each pixel's byte through the palette.
 #include "raduvod/core/display.h"
 
 #include <cstddef>
@@ -32,6 +34,16 @@ std::vector<uint8_t> LowPlanes(const Display& d) {
   std::vector<uint8_t> low(d.planes(), d.planes() + kPixels);
   for (uint8_t& b : low) b &= static_cast<uint8_t>(~raduvod::kDrawPlanes);
   return low;
+}
+
+// Every bit set in a row is one that row_bits() allows.
+void CheckRowBits(const Display& d) {
+  for (int y = 0; y < raduvod::kDisplayHeight; ++y) {
+    const uint8_t* row = d.planes() + static_cast<std::size_t>(y) * raduvod::kDisplayWidth;
+    uint8_t held = 0;
+    for (int x = 0; x < raduvod::kDisplayWidth; ++x) held |= row[x];
+    Check((held & ~d.row_bits(y)) == 0, "a row holds a bit its row_bits() leaves out");
+  }
 }
 
 }  // namespace
@@ -123,6 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       case 13:
         if (!frame) frame = new raduvod::Frame;
         display.compose(*frame);
+        if (!display.cursor_shown()) {
+          for (std::size_t i = 0; i < kPixels; ++i)
+            Check((*frame)[i] == display.palette()[display.planes()[i]], "a composed pixel is not its byte's colour");
+        }
         break;
       case 14:
         display.clear();
@@ -134,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       }
     }
     if (!before.empty()) Check(LowPlanes(display) == before, "drawing changed a plane other than 6 and 7");
+    CheckRowBits(display);
   }
   delete frame;
   return 0;
