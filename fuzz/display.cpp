@@ -137,7 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         display.compose(*frame);
         if (!display.cursor_shown()) {
           for (std::size_t i = 0; i < kPixels; ++i)
-            Check((*frame)[i] == display.palette()[display.planes()[i]], "a composed pixel is not its byte's colour");
+            Check((*frame)[i] == display.palette()[display.planes()[i]],
+                  "a composed pixel is not its byte's colour");
         }
         break;
       case 14:
