@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <span>
 #include <type_traits>
@@ -512,8 +513,6 @@ void put(std::string* out, const T& v) {
   out->append(reinterpret_cast<const char*>(&v), sizeof v);
 }
 
-bool glyph_in_range(const Glyph& g, int width) { return (g.width == width) & (g.merge_row < kCellRows); }
-
 // The sums of compact_checksum over blocks of 32 bytes, in locals that stay in registers.
 void sum_blocks(const char* p, std::size_t blocks, uint64_t (&a)[4], uint64_t (&b)[4]) {
   uint64_t a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3], b0 = b[0], b1 = b[1], b2 = b[2], b3 = b[3];
@@ -532,19 +531,127 @@ void sum_blocks(const char* p, std::size_t blocks, uint64_t (&a)[4], uint64_t (&
   a[0] = a0, a[1] = a1, a[2] = a2, a[3] = a3, b[0] = b0, b[1] = b1, b[2] = b2, b[3] = b3;
 }
 
+// Whether each of n glyphs is width wide and merges within the cell: (width ^ the width wanted) << 8 |
+// merge_row is below kCellRows exactly when both are right, so one maximum tells.
+bool glyphs_in_range(const Glyph* g, std::size_t n, int width) {
+  unsigned worst = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    worst = std::max(worst, static_cast<unsigned>(g[i].width ^ width) << 8 | g[i].merge_row);
+  return worst < kCellRows;
+}
+
+// The largest place among n and how many are not 0.
+void survey_places(const uint16_t* slots, std::size_t n, uint16_t* top, std::size_t* used) {
+  uint16_t t = 0;
+  std::size_t u = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    t = std::max(t, slots[i]);
+    u += slots[i] != 0;
+  }
+  *top = t;
+  *used = u;
+}
+
+#if RADUVOD_FONT_AVX2
+// The same three with AVX2: the sums eight blocks a round, the glyphs' first bytes fetched eight at a time,
+// the places 32 at a time.
+__attribute__((target("avx2"))) inline __m256i load32(const char* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+__attribute__((target("avx2"))) void sum_blocks_avx2(const char* p, std::size_t blocks, uint64_t (&a)[4],
+                                                     uint64_t (&b)[4]) {
+  __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+  __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+  std::size_t j = 0;
+  for (; j + 8 <= blocks; j += 8, p += 256) {
+    for (int k = 0; k < 8; ++k) {
+      va = _mm256_add_epi64(va, load32(p + 32 * k));
+      vb = _mm256_add_epi64(vb, va);
+    }
+  }
+  for (; j < blocks; ++j, p += 32) {
+    va = _mm256_add_epi64(va, load32(p));
+    vb = _mm256_add_epi64(vb, va);
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(a), va);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), vb);
+}
+
+__attribute__((target("avx2"))) bool glyphs_in_range_avx2(const Glyph* g, std::size_t n, int width) {
+  static_assert(sizeof(Glyph) == 34 && offsetof(Glyph, width) == 0 && offsetof(Glyph, merge_row) == 1);
+  // A glyph's first four bytes as a 32-bit lane: width, merge_row, then the first row, which is masked off.
+  const __m256i places = _mm256_setr_epi32(0, 34, 68, 102, 136, 170, 204, 238);
+  const __m256i low16 = _mm256_set1_epi32(0xFFFF), wanted = _mm256_set1_epi32(width);
+  __m256i widths = _mm256_setzero_si256();  // the width bits that differ
+  __m256i merges = _mm256_setzero_si256();  // the largest merge_row << 8
+  const char* p = reinterpret_cast<const char*>(g);
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8, p += 8 * sizeof(Glyph)) {
+    const __m256i k = _mm256_xor_si256(
+        _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(p), places, 1), low16), wanted);
+    widths = _mm256_or_si256(widths, k);
+    merges = _mm256_max_epu32(merges, k);
+  }
+  const __m256i width_bad = _mm256_and_si256(widths, _mm256_set1_epi32(0xFF));
+  const __m256i merge_bad = _mm256_cmpgt_epi32(merges, _mm256_set1_epi32((kCellRows << 8) - 1));
+  return _mm256_testz_si256(_mm256_or_si256(width_bad, merge_bad), _mm256_set1_epi32(-1)) &&
+         glyphs_in_range(g + i, n - i, width);
+}
+
+__attribute__((target("avx2"))) void survey_places_avx2(const uint16_t* slots, std::size_t n, uint16_t* top,
+                                                        std::size_t* used) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i t = zero, empty = zero;  // empty counts the zero places of each lane, at most n / 16
+  std::size_t i = 0;
+  static_assert(kTwoByteSlots / 16 < 0x8000, "the counts of each lane fit 16 bits");
+  for (; i + 32 <= n && i / 32 < 0x8000; i += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots + i));
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots + i + 16));
+    t = _mm256_max_epu16(t, _mm256_max_epu16(v, w));
+    empty =
+        _mm256_sub_epi16(empty, _mm256_add_epi16(_mm256_cmpeq_epi16(v, zero), _mm256_cmpeq_epi16(w, zero)));
+  }
+  // The largest of the sixteen lanes, and the sum of the counts.
+  __m128i t8 = _mm_max_epu16(_mm256_castsi256_si128(t), _mm256_extracti128_si256(t, 1));
+  t8 = _mm_max_epu16(t8, _mm_srli_si128(t8, 8));
+  t8 = _mm_max_epu16(t8, _mm_srli_si128(t8, 4));
+  t8 = _mm_max_epu16(t8, _mm_srli_si128(t8, 2));
+  const __m256i pairs = _mm256_madd_epi16(empty, _mm256_set1_epi16(1));
+  __m128i s4 = _mm_add_epi32(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
+  s4 = _mm_add_epi32(s4, _mm_srli_si128(s4, 8));
+  s4 = _mm_add_epi32(s4, _mm_srli_si128(s4, 4));
+  uint16_t rest_top = 0;
+  std::size_t rest_used = 0;
+  survey_places(slots + i, n - i, &rest_top, &rest_used);
+  *top = std::max(static_cast<uint16_t>(_mm_cvtsi128_si32(t8)), rest_top);
+  *used = i - static_cast<std::size_t>(_mm_cvtsi128_si32(s4)) + rest_used;
+}
+#endif
+
+CompactWay fastest_way() { return have_avx2() ? CompactWay::kAvx2 : CompactWay::kPortable; }
+
 }  // namespace
 
-uint64_t compact_checksum(std::string_view payload) {
+bool compact_way_available(CompactWay way) { return way == CompactWay::kPortable || have_avx2(); }
+
+uint64_t compact_checksum(std::string_view payload) { return compact_checksum(payload, fastest_way()); }
+
+uint64_t compact_checksum(std::string_view payload, CompactWay way) {
   // Plain sums, which the compiler keeps in vector registers: a[k] sums the words of lane k, so a change
   // to one word always changes it; b[k] sums the running a[k], so words that trade places show too.
+  auto sum = sum_blocks;
+#if RADUVOD_FONT_AVX2
+  if (way == CompactWay::kAvx2 && have_avx2()) sum = sum_blocks_avx2;
+#endif
   uint64_t a[4] = {1, 2, 3, 4}, b[4] = {0, 0, 0, 0};
   const char* p = payload.data();
   const std::size_t n = payload.size();
-  sum_blocks(p, n / 32, a, b);
+  sum(p, n / 32, a, b);
   if (n % 32 != 0) {  // the last bytes, filled up with zeros
     char last[32] = {};
     std::memcpy(last, p + n / 32 * 32, n % 32);
-    sum_blocks(last, 1, a, b);
+    sum(last, 1, a, b);
   }
   constexpr uint64_t kPrime = 0x100000001B3ull, kBasis = 0xCBF29CE484222325ull;
   auto mix = [](uint64_t h, uint64_t v) {
@@ -585,14 +692,24 @@ std::string Font::save_compact(std::string_view source) const {
 }
 
 bool Font::load_compact(std::string_view bytes, std::string_view source) {
+  return load_compact(bytes, source, fastest_way());
+}
+
+bool Font::load_compact(std::shared_ptr<const void> owner, std::string_view bytes, std::string_view source) {
+  return load_compact(std::move(owner), bytes, source, fastest_way());
+}
+
+bool Font::load_compact(std::string_view bytes, std::string_view source, CompactWay way) {
   // Into words, so that the payload starts on a multiple of 8.
   auto copy = std::make_shared<std::vector<uint64_t>>((bytes.size() + 7) / 8);
   if (!bytes.empty()) std::memcpy(copy->data(), bytes.data(), bytes.size());
   const std::string_view kept(reinterpret_cast<const char*>(copy->data()), bytes.size());
-  return load_compact(std::move(copy), kept, source);
+  return load_compact(std::move(copy), kept, source, way);
 }
 
-bool Font::load_compact(std::shared_ptr<const void> owner, std::string_view bytes, std::string_view source) {
+bool Font::load_compact(std::shared_ptr<const void> owner, std::string_view bytes, std::string_view source,
+                        CompactWay way) {
+  [[maybe_unused]] const bool avx2 = way == CompactWay::kAvx2 && have_avx2();
   // The header.
   uint32_t version = 0, source_size = 0;
   uint64_t payload_size = 0, checksum = 0;
@@ -607,7 +724,7 @@ bool Font::load_compact(std::shared_ptr<const void> owner, std::string_view byte
   std::memcpy(&payload_size, bytes.data() + payload_at - 16, 8);
   std::memcpy(&checksum, bytes.data() + payload_at - 8, 8);
   const std::string_view payload = bytes.substr(payload_at);
-  if (payload_size != payload.size() || compact_checksum(payload) != checksum) return false;
+  if (payload_size != payload.size() || compact_checksum(payload, way) != checksum) return false;
 
   // The payload's parts, each where its size says, and the payload exactly as long as they are.
   constexpr std::size_t kFlagsAt = sizeof(Glyph) * 256, kTwoAt = kFlagsAt + 256, kDenseAt = kTwoAt + 4;
@@ -629,23 +746,32 @@ bool Font::load_compact(std::shared_ptr<const void> owner, std::string_view byte
   std::memcpy(&wide, payload.data() + narrow_at + sizeof(Glyph), sizeof wide);
   std::memcpy(&total, payload.data() + total_at, 8);
 
-  // Every glyph and place in range, in loops without a branch.
-  bool bad = !glyph_in_range(narrow, 8) || !glyph_in_range(wide, 16);
+  // Every glyph and place in range.
+  auto in_range = [&](const Glyph* g, std::size_t n, int width) {
+#if RADUVOD_FONT_AVX2
+    if (avx2) return glyphs_in_range_avx2(g, n, width);
+#endif
+    return glyphs_in_range(g, n, width);
+  };
+  uint8_t top_flag = 0;
   std::size_t count = 0;
   for (int c = 0; c < 256; ++c) {
-    bad |= (flags[c] > 1) | !glyph_in_range(one[c], 8);
+    top_flag = std::max(top_flag, flags[c]);
     count += flags[c];
   }
-  unsigned wrong = 0;  // non-zero for a dense glyph not 16 wide or merging below the cell
-  for (uint32_t i = 0; i < two; ++i) wrong |= (dense[i].width ^ 16u) | (dense[i].merge_row >= kCellRows);
   uint16_t top = 0;
-  uint32_t used = 0;
-  for (uint32_t i = 0; i < kTwoByteSlots; ++i) {
-    top = std::max(top, slots[i]);
-    used += slots[i] != 0;
+  std::size_t used = 0;
+#if RADUVOD_FONT_AVX2
+  if (avx2) {
+    survey_places_avx2(slots, kTwoByteSlots, &top, &used);
+  } else
+#endif
+  {
+    survey_places(slots, kTwoByteSlots, &top, &used);
   }
-  bad |= wrong != 0 || top > two;
-  if (bad || used != two || total != count + used) return false;
+  if (top_flag > 1 || top > two || used != two || total != count + used || !glyphs_in_range(&narrow, 1, 8) ||
+      !glyphs_in_range(&wide, 1, 16) || !in_range(one, 256, 8) || !in_range(dense, two, 16))
+    return false;
 
   one_byte_ = {};
   has_one_byte_ = {};

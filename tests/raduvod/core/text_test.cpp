@@ -326,6 +326,33 @@ TEST(Font, CompactFormRefusesDamagedBlocks) {
     EXPECT_FALSE(f.load_compact(bytes, source)) << why;
     EXPECT_EQ(f.glyph_count(), 0u) << why;
   }
+
+  // Each way of checking takes the good block and refuses the same ones, a wide glyph out of range
+  // wherever it stands among the others too.
+  const uint8_t eight = 8;
+  const std::pair<std::string, std::string> placed[] = {
+      {"the last wide glyph 8 wide", patch(dense_at + (dense - 1) * glyph, &eight, 1, true)},
+      {"the 14th wide glyph merging below the cell", patch(dense_at + 13 * glyph + 1, &fifteen, 1, true)},
+      {"the last one-byte glyph 9 wide", patch(payload_at + 255 * glyph, &nine, 1, true)},
+  };
+  for (const CompactWay way : {CompactWay::kAvx2, CompactWay::kPortable}) {
+    if (!compact_way_available(way)) continue;
+    EXPECT_TRUE(Font().load_compact(good, source, way)) << static_cast<int>(way);
+    for (const auto& [why, bytes] : cases) EXPECT_FALSE(Font().load_compact(bytes, source, way)) << why;
+    for (const auto& [why, bytes] : placed) EXPECT_FALSE(Font().load_compact(bytes, source, way)) << why;
+  }
+}
+
+// The checksum's ways agree, for every length of the last, partial block.
+TEST(Font, CompactChecksumWaysAgree) {
+  if (!compact_way_available(CompactWay::kAvx2)) GTEST_SKIP() << "the processor has no AVX2";
+  std::string bytes;
+  uint32_t x = 12345;
+  for (int i = 0; i < 1000; ++i) bytes += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  for (std::size_t n = 0; n <= bytes.size(); n += n < 300 ? 1 : 97) {
+    const std::string_view part(bytes.data(), n);
+    EXPECT_EQ(compact_checksum(part, CompactWay::kAvx2), compact_checksum(part, CompactWay::kPortable)) << n;
+  }
 }
 
 TEST(Font, NamesTheFirstMalformedLineWhereverItStands) {
