@@ -132,7 +132,11 @@ bool parse_line(std::string_view line, std::vector<std::string_view>& words, Scr
 ScriptReader::ScriptReader(ScriptSource source, std::string name)
     : source_(std::move(source)),
       name_(std::move(name)),
-      block_(new char[kBlockBytes]) {}  // not cleared: only what the source wrote is read
+      block_(new char[kBlockBytes]),  // not cleared: only what the source wrote is read
+      data_(block_.get()) {}
+
+ScriptReader::ScriptReader(std::shared_ptr<const std::string> text, std::string name)
+    : name_(std::move(name)), text_(std::move(text)), data_(text_->data()), filled_(text_->size()), ended_(true) {}
 
 bool ScriptReader::read_line(bool* too_long) {
   line_.clear();
@@ -149,7 +153,7 @@ bool ScriptReader::read_line(bool* too_long) {
       }
     }
     any = true;
-    const char* start = block_.get() + at_;
+    const char* start = data_ + at_;
     const std::size_t available = filled_ - at_;
     const void* newline = std::memchr(start, '\n', available);
     const std::size_t take = newline ? static_cast<const char*>(newline) - start : available;

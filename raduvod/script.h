@@ -43,11 +43,12 @@ inline constexpr std::size_t kMaxScriptLine = 4096;
 using ScriptSource = std::function<std::size_t(char* buffer, std::size_t n)>;
 
 // Reads a script as a stream, one line at a time: what it holds is the line being read and a block of
-// what follows, however long the script.
+// what follows, however long the script. A script already held whole is read from where it is.
 class ScriptReader {
  public:
   enum class Next { kEvent, kEnd, kError };
   ScriptReader(ScriptSource source, std::string name);
+  ScriptReader(std::shared_ptr<const std::string> text, std::string name);
   // The next event; kEnd after the last one; kError with "NAME:LINE: expected ..." in *error at the first
   // malformed line (and from then on).
   Next next(ScriptEvent* event, std::string* error);
@@ -60,9 +61,12 @@ class ScriptReader {
 
   ScriptSource source_;
   std::string name_;
-  // What the source gave last, [0, filled_) of kBlockBytes; never read past what it wrote.
+  // What the source gave last, [0, filled_) of kBlockBytes; never read past what it wrote. A text held
+  // whole is the one block, with nothing after it.
   static constexpr std::size_t kBlockBytes = 64 * 1024;
   std::unique_ptr<char[]> block_;
+  std::shared_ptr<const std::string> text_;
+  const char* data_ = nullptr;
   std::size_t at_ = 0, filled_ = 0;
   bool ended_ = false;
   std::string line_;

@@ -59,6 +59,13 @@ TEST(StartupDeath, MalformedScriptLineNamesFileLineAndForm) {
   write_file(script, "move 1 1\n\n# fine so far\npress 3 10 10\n");
   EXPECT_EXIT(start_with_setting("RADUVOD_INPUT", script), ::testing::ExitedWithCode(1),
               "bad.txt:4: expected press 1 X Y or press 2 X Y");
+  // A script too long to be read whole at once is read as a stream, and checked as closely.
+  std::string script_long = scratch("long-bad.txt");
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "idle 0  # a comment that makes the script longer than 64 KB\n";
+  write_file(script_long, text + "move 1\n");
+  EXPECT_EXIT(start_with_setting("RADUVOD_INPUT", script_long), ::testing::ExitedWithCode(1),
+              "long-bad.txt:3001: expected move X Y");
 }
 
 TEST(StartupDeath, MissingScript) {

@@ -43,13 +43,28 @@ struct ScriptFile {
   }
 };
 
+// The whole of a plain file measured at `size` bytes, read at once; nullopt when it holds more (it grew
+// since it was measured) or a read fails, and then the file is back at its start for reading as a stream.
+std::optional<std::string> read_whole(ScriptFile& f, std::size_t size) {
+  // Read straight into the text: the stream's own buffer would only be filled and copied from.
+  std::setvbuf(f.file, nullptr, _IONBF, 0);
+  std::string text(size + 1, '\0');
+  const std::size_t got = f.read(text.data(), text.size());
+  if (got <= size && !std::ferror(f.file)) {
+    text.resize(got);
+    return text;
+  }
+  std::clearerr(f.file);
+  f.seek(0);
+  return std::nullopt;
+}
+
 ScriptSource source_of(std::shared_ptr<ScriptFile> f) {
   return [f](char* buffer, std::size_t n) { return f->read(buffer, n); };
 }
 
 // Reads the whole script once, so that a malformed line anywhere stops the run before the program starts.
-bool check_whole(ScriptSource source, const std::string& name, std::string* error) {
-  ScriptReader reader(std::move(source), name);
+bool check_whole(ScriptReader reader, std::string* error) {
   ScriptEvent event;
   for (;;) {
     switch (reader.next(&event, error)) {
@@ -84,16 +99,30 @@ std::unique_ptr<Frontend> make_headless_frontend(const FrontendContext& context,
     script->host_opened = true;
     // A folder opens, and then reads as nothing: it would pass for an empty script.
     struct stat st;
-    if (::fstat(::fileno(script->file), &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool known = ::fstat(::fileno(script->file), &st) == 0;
+    if (known && S_ISDIR(st.st_mode)) {
       *error = "RADUVOD_INPUT: cannot read the script " + settings.input + ": " + std::strerror(EISDIR);
       return nullptr;
+    }
+    // A short script is read once and replayed from memory.
+    if (known && S_ISREG(st.st_mode) && st.st_size <= static_cast<off_t>(kWholeScript)) {
+      if (auto text = read_whole(*script, static_cast<std::size_t>(st.st_size))) {
+        script.reset();
+        auto whole = std::make_shared<const std::string>(std::move(*text));
+        if (!check_whole(ScriptReader(whole, name), error)) return nullptr;
+        return std::make_unique<HeadlessFrontend>(context, ScriptReader(whole, name), settings.capture_dir);
+      }
+      if (script->position() != 0) {
+        *error = "RADUVOD_INPUT: cannot read the script " + name + " again from its start";
+        return nullptr;
+      }
     }
   }
 
   const long start = script->position();
   if (start >= 0) {
     // A file: checked, then read again from where it began.
-    if (!check_whole(source_of(script), name, error)) return nullptr;
+    if (!check_whole(ScriptReader(source_of(script), name), error)) return nullptr;
     if (!script->seek(start)) {
       *error = "RADUVOD_INPUT: cannot read the script " + name + " again from its start";
       return nullptr;
@@ -123,7 +152,7 @@ std::unique_ptr<Frontend> make_headless_frontend(const FrontendContext& context,
     if (got > 0 && std::fwrite(buffer, 1, got, kept->file) != got) unkept = true;
     return got;
   };
-  const bool whole = check_whole(keeping, name, error);
+  const bool whole = check_whole(ScriptReader(keeping, name), error);
   if (too_long) {
     *error = "RADUVOD_INPUT: the script " + name + " is longer than " + std::to_string(kMaxPipedScript) +
              " bytes, the most that is kept of a script read from a pipe";

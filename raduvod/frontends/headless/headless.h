@@ -1,6 +1,7 @@
 // The headless front end: input from a script of events, frames only as PNG captures, and a virtual
 // clock, so that a script replays the same way on every machine. It never waits. The script is checked
-// whole before the program starts and then replayed as a stream, so that its length costs no memory.
+// whole before the program starts and then replayed: a short file from memory, where it was read once,
+// anything else as a stream, so that its length costs no memory.
 #ifndef RADUVOD_FRONTENDS_HEADLESS_HEADLESS_H
 #define RADUVOD_FRONTENDS_HEADLESS_HEADLESS_H
 
@@ -19,6 +20,8 @@ namespace raduvod {
 // The most of a script that is kept while it is checked, when it comes from a pipe (which cannot be read
 // twice): it waits in an unnamed temporary file.
 inline constexpr std::uint64_t kMaxPipedScript = std::uint64_t{256} << 20;
+// The longest script file that is read whole at once rather than streamed.
+inline constexpr std::size_t kWholeScript = 64 * 1024;
 
 class HeadlessFrontend final : public Frontend {
  public:
