@@ -175,7 +175,6 @@ Device::Device(const Settings& settings, std::unique_ptr<Font> font)
       font_(std::move(font)),
       display_(font_.get()),
       work_memory_(settings.work_memory),
-      frame_(new Frame),  // not cleared: every pixel is written by compose() before use
       memories_(settings.gray_memories, settings.binary_memories),
       console_([this](std::string_view utf8, bool flush) { console_out(utf8, flush); },
                [this](std::string_view line) { transcript_.write_line("console " + std::string(line)); }) {
@@ -313,6 +312,9 @@ bool Device::load_image(std::string* error) {
 }
 
 const Frame& Device::compose() {
+  // Made at the first compose (a front end that shows no frames may never ask), and not cleared: compose
+  // writes every pixel.
+  if (!frame_) frame_.reset(new Frame);
   display_.compose(*frame_, memories_.shown_ground());
   return *frame_;
 }

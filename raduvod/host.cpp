@@ -206,9 +206,14 @@ bool host_write_over_file(const std::string& path, std::string_view bytes, std::
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return host_write_file(path, bytes, "wb", error);
   std::FILE* file = host_fopen(path, "r+b");
   if (file == nullptr) return host_write_file(path, bytes, "wb", error);  // e.g. a file that may not be read
-  // The host's files are this process's C library's, so fileno answers.
+  // The host's files are this process's C library's, so setvbuf and fileno answer. The bytes go out in
+  // one write, without the stream's own buffer to fill and copy from.
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  // Only a file that was longer is cut: cutting one to the length it has still costs the file system an
+  // update of the file.
+  const bool longer = static_cast<std::uintmax_t>(st.st_size) > bytes.size();
   return write_and_close(file, bytes, error, [&](std::FILE* f) {
-    return std::fflush(f) == 0 && ::ftruncate(::fileno(f), static_cast<off_t>(bytes.size())) == 0;
+    return std::fflush(f) == 0 && (!longer || ::ftruncate(::fileno(f), static_cast<off_t>(bytes.size())) == 0);
   });
 }
 

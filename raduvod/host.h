@@ -73,7 +73,8 @@ bool host_write_file(const std::string& path, std::string_view bytes, const char
 // Writes bytes as the whole of a file like host_write_file(..., "wb"), but a plain file that is already
 // there is written over and then cut to the bytes' length instead of being emptied first: emptying hands
 // its blocks back to the file system (which may wait for the disk to discard them) only to take new ones
-// a moment later. A write that fails partway leaves the new bytes over the old file's tail.
+// a moment later; a file that was not longer than the bytes is not cut at all. A write that fails partway
+// leaves the new bytes over the old file's tail.
 bool host_write_over_file(const std::string& path, std::string_view bytes, std::string* error);
 
 // Opens, writes to and closes a file through the host, for the transcript that stays open all session.

@@ -15,17 +15,17 @@ constexpr std::array<const char*, 12> kKeyNames = {"Enter", "Escape", "Backspace
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-std::vector<std::string_view> split_words(std::string_view line) {
-  std::vector<std::string_view> words;
+// The words of a line into *words, whose room is kept from line to line.
+void split_words(std::string_view line, std::vector<std::string_view>* words) {
+  words->clear();
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && is_blank(line[i])) ++i;
     if (i >= line.size() || line[i] == '#') break;
     std::size_t start = i;
     while (i < line.size() && !is_blank(line[i])) ++i;
-    words.push_back(line.substr(start, i - start));
+    words->push_back(line.substr(start, i - start));
   }
-  return words;
 }
 
 bool parse_int(std::string_view word, std::int64_t lo, std::int64_t hi, std::int64_t* out) {
@@ -64,7 +64,7 @@ bool is_capture_name(std::string_view name) {
 }
 
 // One line that is not blank or a comment; false when it is malformed.
-bool parse_line(std::string_view line, std::vector<std::string_view>& words, ScriptEvent* event) {
+bool parse_line(std::string_view line, const std::vector<std::string_view>& words, ScriptEvent* event) {
   std::string_view verb = words[0];
   std::int64_t a = 0, b = 0, c = 0;
   if (verb == "move") {
@@ -181,23 +181,24 @@ ScriptReader::Next ScriptReader::next(ScriptEvent* event, std::string* error) {
   bool too_long = false;
   while (read_line(&too_long)) {
     ++number_;
-    const std::string where = name_ + ":" + std::to_string(number_) + ": ";
+    const auto where = [this] { return name_ + ":" + std::to_string(number_) + ": "; };
     if (line_.find('\0') != std::string::npos) {
-      failure_ = where + "expected a line of text, found a NUL byte";
+      failure_ = where() + "expected a line of text, found a NUL byte";
     } else if (too_long) {
-      failure_ = where + "expected a line of at most " + std::to_string(kMaxScriptLine) + " bytes";
+      failure_ = where() + "expected a line of at most " + std::to_string(kMaxScriptLine) + " bytes";
     }
     if (!failure_.empty()) {
       *error = failure_;
       return Next::kError;
     }
-    auto words = split_words(line_);
+    split_words(line_, &words_);
+    const auto& words = words_;
     if (words.empty()) continue;
     *event = ScriptEvent{};
     event->line = number_;
     if (!parse_line(line_, words, event)) {
       const char* form = expected_form(words[0]);
-      failure_ = where + "expected " +
+      failure_ = where() + "expected " +
                  (form ? std::string(form)
                        : "an event (move, press, idle, type, key or capture), found \"" +
                              std::string(words[0]) + "\"");

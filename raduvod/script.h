@@ -70,6 +70,7 @@ class ScriptReader {
   std::size_t at_ = 0, filled_ = 0;
   bool ended_ = false;
   std::string line_;
+  std::vector<std::string_view> words_;  // of line_
   std::int64_t number_ = 0;
   std::string failure_;
 };

@@ -113,4 +113,19 @@ TEST(HostMapFile, RefusesAFileLargerThanTheBound) {
   EXPECT_EQ(error, "No such file or directory");
 }
 
+// A file already there ends up holding exactly the new bytes, whether it was shorter, as long or longer.
+TEST(HostWriteOverFile, LeavesExactlyTheNewBytesOverAnyOldFile) {
+  const std::string bytes(300, 'n');
+  for (std::size_t old_size : {0u, 299u, 300u, 301u, 5000u}) {
+    const std::string path = temp_path("over");
+    write(path, std::string(old_size, 'o'));
+    std::string error;
+    EXPECT_TRUE(raduvod::host_write_over_file(path, bytes, &error)) << old_size << ": " << error;
+    auto text = raduvod::host_read_file(path, &error);
+    std::remove(path.c_str());
+    ASSERT_TRUE(text.has_value()) << old_size << ": " << error;
+    EXPECT_EQ(*text, bytes) << old_size;
+  }
+}
+
 }  // namespace
