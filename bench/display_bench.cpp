@@ -210,6 +210,31 @@ void BM_FontMapAndLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_FontMapAndLoad)->Unit(benchmark::kMillisecond);
 
+// The glyphs taken from their compact block, as at every start with the cache warm: each way of summing
+// and checking it (0 AVX2, 1 plain C++) on its own. The block is in memory, so no page faults count here.
+void BM_CompactLoad(benchmark::State& state) {
+  const auto way = static_cast<raduvod::CompactWay>(state.range(0));
+  static const std::string block = [] {
+    raduvod::Font font;
+    std::string error;
+    return font.load_hex(hex_text(), &error) ? font.save_compact("bench") : std::string();
+  }();
+  if (block.empty() || !raduvod::compact_way_available(way)) {
+    state.SkipWithError(block.empty() ? "no unifont_jp.hex" : "this processor does not run it");
+    return;
+  }
+  auto words = std::make_shared<std::vector<uint64_t>>((block.size() + 7) / 8);  // starting on a multiple of 8
+  std::memcpy(words->data(), block.data(), block.size());
+  const std::string_view bytes(reinterpret_cast<const char*>(words->data()), block.size());
+  for (auto _ : state) {
+    raduvod::Font font;
+    if (!font.load_compact(words, bytes, "bench", way)) state.SkipWithError("the block was refused");
+    benchmark::DoNotOptimize(font.glyph_count());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(block.size()));
+}
+BENCHMARK(BM_CompactLoad)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -221,6 +246,7 @@ int main(int argc, char** argv) {
     const double ns = reporter.Median(name);
     if (ns > 0) std::printf("compose %s %.1f us a frame, goal <= 50 us: %s\n", name, ns / 1000, ns <= 50000 ? "met" : "MISSED");
   }
+  reporter.PrintRatio("BM_CompactLoad/0", "BM_CompactLoad/1");
   benchmark::Shutdown();
   return 0;
 }

@@ -535,18 +535,40 @@ void sum_blocks(const char* p, std::size_t blocks, uint64_t (&a)[4], uint64_t (&
 // merge_row is below kCellRows exactly when both are right, so one maximum tells.
 bool glyphs_in_range(const Glyph* g, std::size_t n, int width) {
   unsigned worst = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    worst = std::max(worst, static_cast<unsigned>(g[i].width ^ width) << 8 | g[i].merge_row);
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned key = static_cast<unsigned>(g[i].width ^ width) << 8 | g[i].merge_row;
+    worst = key > worst ? key : worst;
+  }
   return worst < kCellRows;
 }
 
-// The largest place among n and how many are not 0.
+// The largest place among n and how many are not 0 (n at most kTwoByteSlots).
 void survey_places(const uint16_t* slots, std::size_t n, uint16_t* top, std::size_t* used) {
   uint16_t t = 0;
-  std::size_t u = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    t = std::max(t, slots[i]);
-    u += slots[i] != 0;
+  uint32_t u = 0;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Eight at a time: the places less 0x8000 compared as signed, the zero ones counted in each lane.
+  const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi16(static_cast<short>(0x8000));
+  __m128i t8 = _mm_set1_epi16(static_cast<short>(0x8000)), empty = zero;
+  for (; i + 8 <= n; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slots + i));
+    t8 = _mm_max_epi16(t8, _mm_xor_si128(v, bias));
+    empty = _mm_sub_epi16(empty, _mm_cmpeq_epi16(v, zero));
+  }
+  alignas(16) uint16_t lanes[8], counts[8];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm_xor_si128(t8, bias));
+  _mm_store_si128(reinterpret_cast<__m128i*>(counts), empty);
+  for (int k = 0; k < 8; ++k) {
+    t = lanes[k] > t ? lanes[k] : t;
+    u -= counts[k];
+  }
+  u += static_cast<uint32_t>(i);
+#endif
+  for (; i < n; ++i) {
+    const uint16_t v = slots[i];  // by value: a maximum of references is a chain of loads
+    t = v > t ? v : t;
+    u += v != 0;
   }
   *top = t;
   *used = u;
@@ -756,8 +778,9 @@ bool Font::load_compact(std::shared_ptr<const void> owner, std::string_view byte
   uint8_t top_flag = 0;
   std::size_t count = 0;
   for (int c = 0; c < 256; ++c) {
-    top_flag = std::max(top_flag, flags[c]);
-    count += flags[c];
+    const uint8_t f = flags[c];
+    top_flag = f > top_flag ? f : top_flag;
+    count += f;
   }
   uint16_t top = 0;
   std::size_t used = 0;
