@@ -177,7 +177,9 @@ Device::Device(const Settings& settings, std::unique_ptr<Font> font)
       work_memory_(settings.work_memory),
       memories_(settings.gray_memories, settings.binary_memories),
       console_([this](std::string_view utf8, bool flush) { console_out(utf8, flush); },
-               [this](std::string_view line) { transcript_.write_line("console " + std::string(line)); }) {
+               [this](std::string_view line) {
+                 if (transcript_.is_open()) transcript_.write_line("console " + std::string(line));
+               }) {
   static_assert(ImageMemories::kWidth == kDisplayWidth && ImageMemories::kHeight == kDisplayHeight,
                 "the display shows a gray memory pixel for pixel");
   for (std::uint64_t n : settings.refused_requests) work_memory_.refuse_request(n);
@@ -362,8 +364,10 @@ MouseReport Device::mouse() {
 
 std::int32_t Device::text(std::int32_t column, std::int32_t row, const char* sjis) {
   if (sjis == nullptr) return -1;
-  transcript_.write_line("text " + std::to_string(column) + " " + std::to_string(row) + " " +
-                         sjis_to_utf8(sjis));
+  if (transcript_.is_open()) {
+    transcript_.write_line("text " + std::to_string(column) + " " + std::to_string(row) + " " +
+                           sjis_to_utf8(sjis));
+  }
   // Cells beyond these bounds cannot reach the display; leave them out before any pixel arithmetic.
   constexpr std::int32_t kFarLeft = -(1 << 24);
   if (row < -1 || row > kDisplayHeight / kRowPitch + 1 || column < kFarLeft ||
@@ -378,7 +382,7 @@ std::int32_t Device::button(std::int32_t x, std::int32_t y, const char* label, s
   if (state < 0 || state > 2) return -1;
   if (label == nullptr) label = "";
   display_.button(x, y, label, state);
-  if (state == 1) {
+  if (state == 1 && transcript_.is_open()) {
     transcript_.write_line("button " + std::to_string(x) + " " + std::to_string(y) + " " +
                            sjis_to_utf8(label));
   }
@@ -391,10 +395,12 @@ std::int32_t Device::message_box(std::int32_t x, std::int32_t y, const char* tit
   const auto lines = message_lines(message);
   SavedArea under = display_.save(display_.msgbox_rect(x, y, title, lines));
   display_.msgbox(x, y, title, lines);
-  std::string where = std::to_string(x) + " " + std::to_string(y) + " ";
-  transcript_.write_line("msgbox " + where + sjis_to_utf8(title));
-  // One transcript line for each line the box shows.
-  for (std::string_view line : lines) transcript_.write_line("msgbox " + where + sjis_to_utf8(line));
+  if (transcript_.is_open()) {
+    std::string where = std::to_string(x) + " " + std::to_string(y) + " ";
+    transcript_.write_line("msgbox " + where + sjis_to_utf8(title));
+    // One transcript line for each line the box shows.
+    for (std::string_view line : lines) transcript_.write_line("msgbox " + where + sjis_to_utf8(line));
+  }
   for (;;) {
     MouseReport report = mouse();
     if (report.x_px != display_.cursor_x() || report.y_px != display_.cursor_y()) {

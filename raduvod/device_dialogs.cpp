@@ -55,8 +55,10 @@ std::int32_t Device::dialog_open(std::int32_t handle) {
   frontend_->discard_keys();
   d->set_open(display_.save(d->box()));
   display_.prompt_dialog(*d);
-  transcript_.write_line("dialog " + std::to_string(d->box().x0) + " " + std::to_string(d->box().y0) + " " +
-                         sjis_to_utf8(d->prompt().c_str()));
+  if (transcript_.is_open()) {
+    transcript_.write_line("dialog " + std::to_string(d->box().x0) + " " + std::to_string(d->box().y0) + " " +
+                           sjis_to_utf8(d->prompt().c_str()));
+  }
   return 0;
 }
 
@@ -92,7 +94,7 @@ std::int32_t Device::dialog_run(std::int32_t handle, char* area) {
       }
     } else if (input->key == "Enter") {
       d->write_answer(area, false);
-      transcript_.write_line("answer " + sjis_to_utf8(d->answer().c_str()));
+      if (transcript_.is_open()) transcript_.write_line("answer " + sjis_to_utf8(d->answer().c_str()));
       return 0;
     } else if (input->key == "Escape") {
       d->write_answer(area, true);

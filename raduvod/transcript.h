@@ -20,6 +20,8 @@ class Transcript {
   bool open(const std::string& path, std::string* error) { return file_.open(path, "ab", error); }
   // One line; the newline is added.
   void write_line(const std::string& utf8) { file_.write_line(utf8); }
+  // Whether lines go anywhere: without a transcript, callers need not make them.
+  bool is_open() const { return file_.is_open(); }
   // Flushes, and closes the file (standard output stays open).
   void close() { file_.close(); }
   // True once a line could not be written (said on standard error when it happened).
