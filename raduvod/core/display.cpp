@@ -10,18 +10,13 @@
 #include <emmintrin.h>
 #endif
 // AVX2 where the compiler can build it for a single function, picked at run time.
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-#define RADUVOD_COMPOSE_AVX2 1
-#include <immintrin.h>
-#else
-#define RADUVOD_COMPOSE_AVX2 0
-#endif
+#include "raduvod/core/avx2.h"
 
 namespace raduvod {
 namespace {
 
 // ---- the cursor sprite: '#' outline, 'o' fill, hot spot at the tip ----
-constexpr int kCursorW = 12, kCursorH = 19;
+constexpr int kCursorW = kCursorSpriteWidth, kCursorH = kCursorSpriteHeight;
 constexpr const char* kCursor[kCursorH] = {
     "#           ", "##          ", "#o#         ", "#oo#        ", "#ooo#       ",
     "#oooo#      ", "#ooooo#     ", "#oooooo#    ", "#ooooooo#   ", "#oooooooo#  ",
@@ -246,7 +241,7 @@ void compose_chunks(const uint8_t* src, const uint8_t* ground, uint8_t enabled, 
 
 // ---- 32 pixels at a time with AVX2, chosen at run time: the build itself targets any x86-64 ----
 
-#if RADUVOD_COMPOSE_AVX2
+#if RADUVOD_AVX2
 constexpr std::size_t kWideChunk = 32;
 static_assert(kDisplayWidth * kDisplayHeight % kWideChunk == 0);
 
@@ -379,11 +374,7 @@ void compose_avx2(const uint8_t* src, const uint8_t* ground, uint8_t enabled, co
 bool Display::compose_path_available(ComposePath path) {
   switch (path) {
     case ComposePath::kAvx2:
-#if RADUVOD_COMPOSE_AVX2
-      return __builtin_cpu_supports("avx2");
-#else
-      return false;
-#endif
+      return have_avx2();
     case ComposePath::kSse2:
 #if defined(__SSE2__)
       return true;
@@ -436,7 +427,7 @@ void compose_blank(Display::ComposePath way, const uint8_t* ground, uint32_t bla
     return;
   }
   switch (way) {
-#if RADUVOD_COMPOSE_AVX2
+#if RADUVOD_AVX2
     case Display::ComposePath::kAvx2:
       ground_wide(ground, out, count);
       break;
@@ -473,7 +464,7 @@ void Display::compose_rows(uint32_t* out, int first_row, int rows, const uint8_t
       compose_blank(way, g, palette_[0], o, count);
     } else {
       switch (way) {
-#if RADUVOD_COMPOSE_AVX2
+#if RADUVOD_AVX2
         case ComposePath::kAvx2:
           compose_avx2(src, g, enabled, palette_.data(), o, count);
           break;

@@ -15,12 +15,7 @@
 #endif
 // The glyph digits also 32 at a time with AVX2, where the compiler can build it for one function; the
 // processor is asked at run time.
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-#define RADUVOD_FONT_AVX2 1
-#include <immintrin.h>
-#else
-#define RADUVOD_FONT_AVX2 0
-#endif
+#include "raduvod/core/avx2.h"
 
 namespace raduvod {
 namespace {
@@ -234,7 +229,7 @@ bool decode_rows(const char* q, std::size_t digits, Glyph* g) {
 bool no_line_feed(const char* q, std::size_t n) { return std::memchr(q, '\n', n) == nullptr; }
 #endif
 
-#if RADUVOD_FONT_AVX2
+#if RADUVOD_AVX2
 // 32 hex digits as 16 bytes, two digits each, in the low byte of each 16-bit lane; *all_hex keeps a bit
 // set for each of them that was a hex digit.
 __attribute__((target("avx2"))) inline __m256i hex_pairs32(const char* s, __m256i* all_hex) {
@@ -265,11 +260,8 @@ __attribute__((target("avx2"))) bool decode_rows_avx2(const char* q, std::size_t
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(g->rows.data()), rows);
   return _mm256_movemask_epi8(all_hex) == -1;
 }
-
-bool have_avx2() { return __builtin_cpu_supports("avx2"); }
 #else
 bool decode_rows_avx2(const char* q, std::size_t digits, Glyph* g) { return decode_rows(q, digits, g); }
-bool have_avx2() { return false; }
 #endif
 
 // The glyphs taken so far, and what they stand for.
@@ -574,7 +566,7 @@ void survey_places(const uint16_t* slots, std::size_t n, uint16_t* top, std::siz
   *used = u;
 }
 
-#if RADUVOD_FONT_AVX2
+#if RADUVOD_AVX2
 // The same three with AVX2: the sums eight blocks a round, the glyphs' first bytes fetched eight at a time,
 // the places 32 at a time.
 __attribute__((target("avx2"))) inline __m256i load32(const char* p) {
@@ -663,7 +655,7 @@ uint64_t compact_checksum(std::string_view payload, CompactWay way) {
   // Plain sums, which the compiler keeps in vector registers: a[k] sums the words of lane k, so a change
   // to one word always changes it; b[k] sums the running a[k], so words that trade places show too.
   auto sum = sum_blocks;
-#if RADUVOD_FONT_AVX2
+#if RADUVOD_AVX2
   if (way == CompactWay::kAvx2 && have_avx2()) sum = sum_blocks_avx2;
 #endif
   uint64_t a[4] = {1, 2, 3, 4}, b[4] = {0, 0, 0, 0};
@@ -770,7 +762,7 @@ bool Font::load_compact(std::shared_ptr<const void> owner, std::string_view byte
 
   // Every glyph and place in range.
   auto in_range = [&](const Glyph* g, std::size_t n, int width) {
-#if RADUVOD_FONT_AVX2
+#if RADUVOD_AVX2
     if (avx2) return glyphs_in_range_avx2(g, n, width);
 #endif
     return glyphs_in_range(g, n, width);
@@ -784,7 +776,7 @@ bool Font::load_compact(std::shared_ptr<const void> owner, std::string_view byte
   }
   uint16_t top = 0;
   std::size_t used = 0;
-#if RADUVOD_FONT_AVX2
+#if RADUVOD_AVX2
   if (avx2) {
     survey_places_avx2(slots, kTwoByteSlots, &top, &used);
   } else
