@@ -131,14 +131,7 @@ class Palette {
   // The fewest bits a pixel that hold every index.
   int depth() const { return colours_ <= 2 ? 1 : colours_ <= 4 ? 2 : colours_ <= 16 ? 4 : 8; }
 
- private:
-  static constexpr std::size_t kSlots = 1024;  // a power of two, at least four times 256
-
-  std::size_t find(std::uint32_t c) const {
-    std::size_t slot = (c * 0x9E3779B1u) >> 22;
-    while (values_[slot] >= 0 && keys_[slot] != c) slot = (slot + 1) & (kSlots - 1);
-    return slot;
-  }
+  // Takes one colour, the next index when it is new; false when it is new and 256 are taken already.
   bool add(std::uint32_t c) {
     const std::size_t slot = find(c);
     if (values_[slot] >= 0) return true;
@@ -149,6 +142,15 @@ class Palette {
                                       static_cast<png_byte>(c)};
     ++colours_;
     return true;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 1024;  // a power of two, at least four times 256
+
+  std::size_t find(std::uint32_t c) const {
+    std::size_t slot = (c * 0x9E3779B1u) >> 22;
+    while (values_[slot] >= 0 && keys_[slot] != c) slot = (slot + 1) & (kSlots - 1);
+    return slot;
   }
 
   std::uint32_t keys_[kSlots];
@@ -312,9 +314,9 @@ class PlanePicture {
     return true;
   }
 
-  int size() const { return colours_; }
-  const png_color* colours() const { return colours_of_; }
-  int depth() const { return colours_ <= 2 ? 1 : colours_ <= 4 ? 2 : colours_ <= 16 ? 4 : 8; }
+  int size() const { return palette_.size(); }
+  const png_color* colours() const { return palette_.colours(); }
+  int depth() const { return palette_.depth(); }
   // Whether row y shows the same pixels as the row above it.
   bool repeats(int y) const { return repeats_[y]; }
 
@@ -418,18 +420,10 @@ class PlanePicture {
 #endif
     }
   }
+  // The index of colour c, taken into the palette when it is new; false when 256 others are taken.
   bool add(std::uint32_t c, png_byte* index) {
-    for (int i = 0; i < colours_; ++i) {
-      if (colours_argb_[i] == c) {
-        *index = static_cast<png_byte>(i);
-        return true;
-      }
-    }
-    if (colours_ == 256) return false;
-    colours_argb_[colours_] = c;
-    colours_of_[colours_] = png_color{static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
-                                      static_cast<png_byte>(c)};
-    *index = static_cast<png_byte>(colours_++);
+    if (!palette_.add(c)) return false;
+    *index = palette_.index(c);
     return true;
   }
 
@@ -438,9 +432,7 @@ class PlanePicture {
   std::uint32_t sprite_colours_[kCursorSpriteHeight][kCursorSpriteWidth];
   png_byte sprite_indices_[kCursorSpriteHeight][kCursorSpriteWidth];
   png_byte index_of_byte_[256] = {};
-  std::uint32_t colours_argb_[256];
-  png_color colours_of_[256];
-  int colours_ = 0;
+  Palette palette_;
   bool repeats_[kDisplayHeight];
   bool empty_[kDisplayHeight];
 };
