@@ -40,8 +40,9 @@ install(TARGETS ${installed} EXPORT OvaldemoTargets
 install(EXPORT OvaldemoTargets NAMESPACE Ovaldemo:: DESTINATION ${OVALDEMO_INSTALL_CMAKEDIR})
 
 # The public headers: the chief header of each part and what they include, nothing else (neither the
-# library's inner headers nor any of the device's; the six entries are declared in syslib/syslib.h).
-set(pending syslib/syslib.h syslib/startup/startup.h text/text.h fit/fit.h)
+# library's inner headers nor any of the device's; the six entries are declared in syslib/syslib.h, and
+# syslib/ours.h declares the routines of our own).
+set(pending syslib/syslib.h syslib/ours.h syslib/startup/startup.h text/text.h fit/fit.h)
 set(public_headers "")
 while(pending)
   list(POP_FRONT pending header)
