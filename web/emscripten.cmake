@@ -2,7 +2,7 @@
 # ovaldemo.js, ovaldemo.wasm and the font's data). Only what the browser cannot have changes: no SDL window
 # (the canvas is the front end), no libpng (stb_image_write from Debian's libstb-dev), no shared library,
 # and no tests or benchmarks, which run natively.
-set(WITH_SDL OFF)
+set(OVALDEMO_WITH_SDL OFF)
 set(OVALDEMO_TESTS OFF)
 set(OVALDEMO_BENCH OFF)
 set(OVALDEMO_FUZZ OFF)

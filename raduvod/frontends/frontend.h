@@ -71,10 +71,6 @@ class Frontend {
   virtual bool at_finish(std::string* /*error*/) { return true; }
 };
 
-// The window front end, or null with the reason in *error when no window can be opened (not built, or no
-// display to open it on).
-std::unique_ptr<Frontend> make_window_frontend(const FrontendContext& context, std::string* error);
-
 }  // namespace raduvod
 
 #endif

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "raduvod/frontends/frontend.h"
+#include "raduvod/frontends/sdl/sdl_window.h"
 #include "tests/window/video_environment.h"
 
 namespace raduvod {

@@ -13,7 +13,7 @@
 #include <deque>
 #include <string>
 
-#include "raduvod/frontends/frontend.h"
+#include "raduvod/frontends/sdl/sdl_window.h"
 #include "raduvod/frontends/sdl/placement.h"
 #include "raduvod/host.h"
 
