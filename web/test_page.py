@@ -4,8 +4,11 @@ protocol, and compares what the page shows with what the native program shows fo
 transcript and the text output line for line, and a screenshot of the canvas at each capture line and at
 the end with the native capture, pixel for pixel.
 
-Usage: web/test_page.py --page DIR --native BUILD [--lang en,ja] [SCRIPT...]
-       web/test_page.py --page DIR --idle SECONDS     (how busy an idle page keeps the browser)
+Usage: web/test_page.py --page DIR --native BUILD [--lang en,ja] [--only CHECKS] [SCRIPT...]
+       web/test_page.py --page DIR --measure [--idle SECONDS]   (the figures alone, against no goal)
+
+Besides the sessions it measures what the demo page fetches up to its first drawn menu and how busy an
+idle page keeps the browser, and checks them against the page's goals.
 
 A script NAME.txt is replayed by the program ovalNAME where the native build has one (the tour), else by
 ovaldemo, and on the picture BUILD/examples/NAME.png where the build draws one. The page counts time as a
@@ -25,6 +28,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 import urllib.request
 
 import websocket
@@ -70,9 +74,9 @@ class Process:
                 self.proc.wait()
 
 
-def start_server(folder, log):
+def start_server(folder, log, port=0):
     server = Process([sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", folder,
-                      "0"], stdout=subprocess.PIPE, stderr=log, text=True)
+                      str(port)], stdout=subprocess.PIPE, stderr=log, text=True)
     line = server.proc.stdout.readline()  # "Serving HTTP on 127.0.0.1 port N (...) ..."
     words = line.split()
     if "port" not in words:
@@ -362,24 +366,127 @@ def check_burst(page, base_url, native, work):
     return "%s: %d events queued, %d transcript lines and the picture equal" % (name, queued, len(transcript))
 
 
-def measure_idle(page, base_url, seconds):
-    page.open(base_url + "/index.html")
-    time.sleep(2)  # past start-up
+def measure_idle(page, url, seconds, verbose=False):
+    """The share of a core that the renderer's main thread is busy while the program waits on its menu."""
+    page.open(url)
+    time.sleep(2)  # past start-up and the files fetched after the menu
     page.send("Performance.enable", timeDomain="threadTicks")
 
     def metrics():
         return {m["name"]: m["value"] for m in page.send("Performance.getMetrics")["metrics"]}
     before = metrics()
+    frames = page.eval("ovaldemoPage.frames")
     start = time.monotonic()
     time.sleep(seconds)
     after = metrics()
     wall = time.monotonic() - start
-    for name in ("TaskDuration", "ScriptDuration", "LayoutDuration", "RecalcStyleDuration"):
-        busy = after[name] - before[name]
-        print("%-20s %.4f s of %.2f s = %.2f %%" % (name, busy, wall, 100 * busy / wall))
-    frames = page.eval("ovaldemoPage.frames")
-    print("frames drawn while idle: the page drew %d frames in all" % frames)
+    page.send("Performance.disable")
+    if verbose:
+        for name in ("TaskDuration", "ScriptDuration", "LayoutDuration", "RecalcStyleDuration"):
+            busy = after[name] - before[name]
+            print("%-20s %.4f s of %.2f s = %.2f %%" % (name, busy, wall, 100 * busy / wall))
+        print("frames drawn while idle: %d" % (page.eval("ovaldemoPage.frames") - frames))
     return (after["TaskDuration"] - before["TaskDuration"]) / wall
+
+
+def served_bytes(log_path, folder, start, end):
+    """The bytes of the files the server sent between two offsets of its log: the requests it logged."""
+    with open(log_path, "rb") as log:
+        log.seek(start)
+        text = log.read(end - start).decode("utf-8", "replace")
+    files = []
+    for line in text.splitlines():
+        words = line.split('"')
+        if len(words) < 3 or not words[1].startswith("GET "):
+            continue
+        code = words[2].split()[0]
+        path = urllib.parse.unquote(words[1].split()[1].split("?")[0]).lstrip("/") or "index.html"
+        if code == "200":
+            files.append((path, os.path.getsize(os.path.join(folder, path))))
+    return files
+
+
+def measure_load(page, url, server_log, folder):
+    """What the page fetches up to its first drawn menu, from a browser that has kept nothing of it, and
+    how long that takes: (files with their sizes, seconds)."""
+    origin = url.split("/index.html")[0]
+    page.send("Page.navigate", url="about:blank")
+    wait_for("the empty page", lambda: page.eval("location.href") == "about:blank")
+    page.send("Storage.clearDataForOrigin", origin=origin, storageTypes="all")
+    page.send("Network.enable")
+    page.send("Network.clearBrowserCache")
+    page.send("Network.setCacheDisabled", cacheDisabled=True)
+    start_offset = os.path.getsize(server_log)
+    start = time.monotonic()
+    page.send("Page.navigate", url=url)
+    wait_for("the first drawn menu", lambda: page.eval(
+        "typeof ovaldemoPage === 'object' && ovaldemoPage.frames > 0 && ovaldemoPage.waiting"), step=0.002)
+    seconds = time.monotonic() - start
+    end_offset = os.path.getsize(server_log)
+    page.send("Network.setCacheDisabled", cacheDisabled=False)
+    page.send("Network.disable")
+    return served_bytes(server_log, folder, start_offset, end_offset), seconds
+
+
+# What the page may cost: the bytes it fetches up to its first drawn menu, and the share of a core that an
+# idle page keeps the renderer's main thread busy.
+LOAD_BYTES_GOAL = 1000000
+IDLE_GOAL = 0.005
+
+
+class Checks:
+    """Runs named checks, printing each one's line, and counts the failures."""
+
+    def __init__(self, only):
+        self.only = set(only.split(",")) if only else None
+        self.failures = 0
+
+    def wanted(self, name):
+        return self.only is None or name in self.only
+
+    def run(self, check, *args):
+        try:
+            print("ok   " + check(*args), flush=True)
+        except Failure as failure:
+            self.failures += 1
+            print("FAIL " + str(failure), flush=True)
+
+
+def check_load(page, base_url, server, measure_only):
+    files, seconds = measure_load(page, base_url + "/index.html?lang=en", server.log_path, server.folder)
+    total = sum(size for _, size in files)
+    what = "the demo page fetched %d bytes up to its first drawn menu, in %.2f s (%s)" % (
+        total, seconds, ", ".join("%s %d" % f for f in files))
+    if not measure_only and total > LOAD_BYTES_GOAL:
+        raise Failure(what + ": more than %d" % LOAD_BYTES_GOAL)
+    return what
+
+
+def check_idle(page, base_url, program, seconds, measure_only):
+    query = "?lang=en" + ("&program=" + program if program != "demo" else "")
+    busy = measure_idle(page, base_url + "/index.html" + query, seconds, verbose=measure_only)
+    what = "the %s idle on its menu for %g s: the renderer's main thread busy %.3f %% of a core" % (
+        program, seconds, 100 * busy)
+    if not measure_only and busy > IDLE_GOAL:
+        raise Failure(what + ": more than %.1f %%" % (100 * IDLE_GOAL))
+    return what
+
+
+class Server:
+    """The static server of the test's folder, on a port that stays the same when it starts again."""
+
+    def __init__(self, folder, log_path):
+        self.folder, self.log_path, self.port, self.process = folder, log_path, 0, None
+
+    def start(self):
+        log = open(self.log_path, "a")
+        self.process, self.port = start_server(self.folder, log, self.port)
+        log.close()
+
+    def stop(self):
+        if self.process:
+            self.process.stop()
+            self.process = None
 
 
 def main():
@@ -387,64 +494,60 @@ def main():
     parser.add_argument("--page", required=True, help="the built page's folder")
     parser.add_argument("--native", help="the native build folder (its bin/ and examples/)")
     parser.add_argument("--lang", default="en,ja")
-    parser.add_argument("--idle", type=float, help="measure an idle page over this many seconds")
+    parser.add_argument("--idle", type=float, default=10, help="seconds of each idle measure (10)")
+    parser.add_argument("--only", help="the checks to run, separated by commas: burst, scripts, load, idle")
+    parser.add_argument("--measure", action="store_true",
+                        help="only print the load and idle figures, checking them against no goal")
     parser.add_argument("scripts", nargs="*")
     args = parser.parse_args()
+    if args.measure:
+        args.only = "load,idle"
     work = tempfile.mkdtemp(prefix="ovaldemo-web-")
-    log = open(os.path.join(work, "servers.log"), "w")
+    log = open(os.path.join(work, "browser.log"), "w")
     server = browser = None
-    failures = 0
+    checks = Checks(args.only)
     try:
         # The page's files and the pictures the scripts need are served from a folder of the test's.
         served = os.path.join(work, "served")
         os.makedirs(served)
         for f in os.listdir(args.page):
             os.symlink(os.path.abspath(os.path.join(args.page, f)), os.path.join(served, f))
-        server, http_port = start_server(served, log)
+        server = Server(served, os.path.join(work, "server.log"))
+        server.start()
         browser, devtools_port = start_browser(os.path.join(work, "profile"), log)
         page = Page(devtools_port)
-        base_url = "http://127.0.0.1:%d" % http_port
-        if args.idle:
-            busy = measure_idle(page, base_url, args.idle)
-            print("main thread busy %.2f %% of the time" % (100 * busy))
-            return 0
+        base_url = "http://127.0.0.1:%d" % server.port
+        if checks.wanted("load"):
+            checks.run(check_load, page, base_url, server, args.measure)
+        if checks.wanted("idle"):
+            for program in ("demo", "tour"):
+                checks.run(check_idle, page, base_url, program, args.idle, args.measure)
+        if checks.wanted("burst"):
+            checks.run(check_burst, page, base_url, args.native, work)
         scripts = args.scripts or sorted(os.path.join("examples", f) for f in os.listdir("examples")
                                          if f.endswith(".txt") and f != "CMakeLists.txt")
-        try:
-            print("ok   " + check_burst(page, base_url, args.native, work), flush=True)
-        except Failure as failure:
-            failures += 1
-            print("FAIL " + str(failure), flush=True)
-        for script in scripts:
-            for lang in args.lang.split(","):
-                try:
+        if checks.wanted("scripts"):
+            for script in scripts:
+                for lang in args.lang.split(","):
                     save = script.endswith("tilted.txt") and lang == "en"
-                    print("ok   " + check_script(page, base_url, args.native, served, script, lang, work, save),
-                          flush=True)
-                except Failure as failure:
-                    failures += 1
-                    print("FAIL " + str(failure), flush=True)
+                    checks.run(check_script, page, base_url, args.native, served, script, lang, work, save)
         # The tour again with a name in kana and kanji, typed through the input method's path.
         tour = os.path.join("examples", "tour.txt")
-        if not args.scripts and os.path.exists(tour):
+        if checks.wanted("scripts") and not args.scripts and os.path.exists(tour):
             os.makedirs(os.path.join(work, "ime"))
             script = os.path.join(work, "ime", "tour.txt")
             with open(tour, encoding="utf-8") as f, open(script, "w", encoding="utf-8") as out:
                 out.write(f.read().replace("type Ada Lovelace", "type 山田 はなこ"))
-            try:
-                print("ok   " + check_script(page, base_url, args.native, served, script, "ja", work)
-                      + " (a name typed through an input method)", flush=True)
-            except Failure as failure:
-                failures += 1
-                print("FAIL " + str(failure), flush=True)
+            checks.run(lambda: check_script(page, base_url, args.native, served, script, "ja", work)
+                       + " (a name typed through an input method)")
     finally:
         if browser:
             browser.stop()
         if server:
             server.stop()
         log.close()
-    if failures:
-        print("%d of the page's sessions differ from the native program's (the files are in %s)" % (failures, work))
+    if checks.failures:
+        print("%d of the page's checks failed (the files are in %s)" % (checks.failures, work))
         return 1
     shutil.rmtree(work, ignore_errors=True)
     return 0
