@@ -26,7 +26,6 @@ set(installed syslib startup text fit ovaldemo_main ovaldemo_library ovaldemo_ap
 foreach(target syslib startup text fit)
   # Archive names that say whose they are, next to other libraries in the prefix.
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ovaldemo_${target} EXPORT_NAME ${target})
-  target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${OVALDEMO_INSTALL_INCLUDEDIR}>)
 endforeach()
 set_target_properties(ovaldemo_main PROPERTIES EXPORT_NAME main)
 set_target_properties(ovaldemo_library PROPERTIES EXPORT_NAME library)
@@ -36,30 +35,10 @@ set_target_properties(raduvod PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${
 install(TARGETS ${installed} EXPORT OvaldemoTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        # Each part's public headers are its HEADERS file set (in its own CMakeLists.txt).
+        FILE_SET HEADERS DESTINATION ${OVALDEMO_INSTALL_INCLUDEDIR})
 install(EXPORT OvaldemoTargets NAMESPACE Ovaldemo:: DESTINATION ${OVALDEMO_INSTALL_CMAKEDIR})
-
-# The public headers: the chief header of each part and what they include, nothing else (neither the
-# library's inner headers nor any of the device's; the six entries are declared in syslib/syslib.h, and
-# syslib/ours.h declares the routines of our own).
-set(pending syslib/syslib.h syslib/ours.h syslib/startup/startup.h text/text.h fit/fit.h)
-set(public_headers "")
-while(pending)
-  list(POP_FRONT pending header)
-  if(header IN_LIST public_headers)
-    continue()
-  endif()
-  list(APPEND public_headers ${header})
-  file(STRINGS ${PROJECT_SOURCE_DIR}/${header} includes REGEX "^#include \"")
-  foreach(line IN LISTS includes)
-    string(REGEX REPLACE "^#include \"([^\"]+)\".*$" "\\1" included "${line}")
-    list(APPEND pending ${included})
-  endforeach()
-endwhile()
-foreach(header IN LISTS public_headers)
-  get_filename_component(dir ${header} DIRECTORY)
-  install(FILES ${PROJECT_SOURCE_DIR}/${header} DESTINATION ${OVALDEMO_INSTALL_INCLUDEDIR}/${dir})
-endforeach()
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/OvaldemoConfig.cmake.in
                               ${CMAKE_CURRENT_BINARY_DIR}/OvaldemoConfig.cmake
