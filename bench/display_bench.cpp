@@ -87,24 +87,6 @@ BENCHMARK(BM_ComposeFrame);
 void BM_ComposeFrameOverGray(benchmark::State& state) { compose_loop(state, gray_picture().data()); }
 BENCHMARK(BM_ComposeFrameOverGray);
 
-// Each way of composing on its own (0 AVX2, 1 SSE2, 2 plain C++), over the gray memory.
-void BM_ComposePath(benchmark::State& state) {
-  const auto path = static_cast<raduvod::Display::ComposePath>(state.range(0));
-  if (!raduvod::Display::compose_path_available(path)) {
-    state.SkipWithError("this processor does not run it");
-    return;
-  }
-  const raduvod::Display& d = result_display();
-  auto frame = std::make_unique<raduvod::Frame>();
-  for (auto _ : state) {
-    d.compose(*frame, gray_picture().data(), path);
-    benchmark::DoNotOptimize(frame->data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * raduvod::kDisplayWidth * raduvod::kDisplayHeight);
-}
-BENCHMARK(BM_ComposePath)->DenseRange(0, 2);
-
 // The least any composition does: writing a whole frame, here as a copy of one already made. Composing
 // is measured against it, with the goal of 50 us a frame in absolute terms.
 void BM_CopyFrame(benchmark::State& state) {
@@ -189,38 +171,37 @@ void BM_FontLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_FontLoad)->Unit(benchmark::kMillisecond);
 
-// The font as the device loads it at start: the file mapped, its glyphs taken, the mapping let go (so the
-// mapping's page faults are counted each time, as each session has them).
-void BM_FontMapAndLoad(benchmark::State& state) {
+// The font as the device loads it at a start without its glyphs kept: the file read, its glyphs taken
+// (so the buffer's page faults are counted each time, as each such start has them).
+void BM_FontReadAndLoad(benchmark::State& state) {
   const std::string path = "/usr/share/unifont/unifont_jp.hex";
   std::string error;
-  if (!raduvod::host_map_file(path, &error)) {
+  if (!raduvod::host_read_file(path, &error)) {
     state.SkipWithError("no unifont_jp.hex");
     return;
   }
   std::size_t bytes = 0;
   for (auto _ : state) {
-    auto file = raduvod::host_map_file(path, &error);
+    auto text = raduvod::host_read_file(path, &error);
     raduvod::Font font;
-    if (!file || !font.load_hex(file->bytes(), &error)) state.SkipWithError(error.c_str());
+    if (!text || !font.load_hex(*text, &error)) state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(font.glyph_count());
-    bytes = file ? file->bytes().size() : 0;
+    bytes = text ? text->size() : 0;
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
-BENCHMARK(BM_FontMapAndLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FontReadAndLoad)->Unit(benchmark::kMillisecond);
 
-// The glyphs taken from their compact block, as at every start with the cache warm: each way of summing
-// and checking it (0 AVX2, 1 plain C++) on its own. The block is in memory, so no page faults count here.
+// The glyphs taken from their compact block, as at every start with the cache warm: its checksum and
+// range checks. The block is in memory, so no page faults count here.
 void BM_CompactLoad(benchmark::State& state) {
-  const auto way = static_cast<raduvod::CompactWay>(state.range(0));
   static const std::string block = [] {
     raduvod::Font font;
     std::string error;
     return font.load_hex(hex_text(), &error) ? font.save_compact("bench") : std::string();
   }();
-  if (block.empty() || !raduvod::compact_way_available(way)) {
-    state.SkipWithError(block.empty() ? "no unifont_jp.hex" : "this processor does not run it");
+  if (block.empty()) {
+    state.SkipWithError("no unifont_jp.hex");
     return;
   }
   auto words = std::make_shared<std::vector<uint64_t>>((block.size() + 7) / 8);  // starting on a multiple of 8
@@ -228,12 +209,12 @@ void BM_CompactLoad(benchmark::State& state) {
   const std::string_view bytes(reinterpret_cast<const char*>(words->data()), block.size());
   for (auto _ : state) {
     raduvod::Font font;
-    if (!font.load_compact(words, bytes, "bench", way)) state.SkipWithError("the block was refused");
+    if (!font.load_compact(words, bytes, "bench")) state.SkipWithError("the block was refused");
     benchmark::DoNotOptimize(font.glyph_count());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(block.size()));
 }
-BENCHMARK(BM_CompactLoad)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompactLoad)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -246,7 +227,6 @@ int main(int argc, char** argv) {
     const double ns = reporter.Median(name);
     if (ns > 0) std::printf("compose %s %.1f us a frame, goal <= 50 us: %s\n", name, ns / 1000, ns <= 50000 ? "met" : "MISSED");
   }
-  reporter.PrintRatio("BM_CompactLoad/0", "BM_CompactLoad/1");
   benchmark::Shutdown();
   return 0;
 }

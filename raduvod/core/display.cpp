@@ -9,8 +9,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-// AVX2 where the compiler can build it for a single function, picked at run time.
-#include "raduvod/core/avx2.h"
 
 namespace raduvod {
 namespace {
@@ -177,12 +175,14 @@ namespace {
 
 uint32_t gray_of(uint8_t level) { return uint32_t{level} * 0x010101u; }
 
-// ---- 16 pixels at a time, written whole where they are uniform, in plain C++ or with SSE2 ----
+// ---- 16 pixels at a time, written whole where they are uniform: with SSE2 where the build targets it
+// (every x86-64 build does), in plain C++ elsewhere ----
 
 constexpr std::size_t kChunk = 16;
 static_assert(kDisplayWidth * kDisplayHeight % kChunk == 0);
 
-struct PortableStores {
+#if !defined(__SSE2__)
+struct Stores {
   static void gray(const uint8_t* levels, uint32_t* out) {
     for (std::size_t k = 0; k < kChunk; ++k) out[k] = gray_of(levels[k]);
   }
@@ -190,9 +190,8 @@ struct PortableStores {
     for (std::size_t k = 0; k < kChunk; ++k) out[k] = colour;
   }
 };
-
-#if defined(__SSE2__)
-struct Sse2Stores {
+#else
+struct Stores {
   // The levels as 0x00GGGGGG words.
   static void gray(const uint8_t* levels, uint32_t* out) {
     const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(levels));
@@ -214,7 +213,6 @@ struct Sse2Stores {
 
 // A chunk without any enabled plane bit is the ground (or black), a chunk of one value one colour; only
 // the others go pixel by pixel through the palette.
-template <typename Stores>
 void compose_chunks(const uint8_t* src, const uint8_t* ground, uint8_t enabled, const uint32_t* lut,
                     uint32_t* out, std::size_t count) {
   const uint64_t enabled8 = uint64_t{enabled} * 0x0101010101010101u;
@@ -239,216 +237,18 @@ void compose_chunks(const uint8_t* src, const uint8_t* ground, uint8_t enabled, 
   }
 }
 
-// ---- 32 pixels at a time with AVX2, chosen at run time: the build itself targets any x86-64 ----
-
-#if RADUVOD_AVX2
-constexpr std::size_t kWideChunk = 32;
-static_assert(kDisplayWidth * kDisplayHeight % kWideChunk == 0);
-
-// The tables and constants of compose_wide(), made once a call.
-struct WideTables {
-  __m128i low_levels, high_levels;  // gray levels of planes 0..4, values 0..15 and 16..31
-  __m128i blues, greens, reds;      // of the top planes 5..7 by their value 1..7; 0 for none
-  __m128i enabled;
-};
-
-__attribute__((target("avx2"))) WideTables wide_tables(uint8_t enabled) {
-  alignas(16) uint8_t levels[32];
-  for (unsigned n = 0; n < 32; ++n) levels[n] = static_cast<uint8_t>(colour_of(n) & 0xFF);
-  alignas(16) uint8_t channels[3][16] = {};
-  for (unsigned t = 1; t < 8; ++t)
-    for (unsigned c = 0; c < 3; ++c) channels[c][t] = static_cast<uint8_t>(colour_of(t << 5) >> (8 * c));
-  WideTables w;
-  w.low_levels = _mm_load_si128(reinterpret_cast<const __m128i*>(levels));
-  w.high_levels = _mm_load_si128(reinterpret_cast<const __m128i*>(levels + 16));
-  w.blues = _mm_load_si128(reinterpret_cast<const __m128i*>(channels[0]));
-  w.greens = _mm_load_si128(reinterpret_cast<const __m128i*>(channels[1]));
-  w.reds = _mm_load_si128(reinterpret_cast<const __m128i*>(channels[2]));
-  w.enabled = _mm_set1_epi8(static_cast<char>(enabled));
-  return w;
-}
-
-// Sixteen pixels of a mixed chunk through byte tables: the enabled top planes (5..7) of a pixel pick the
-// blue, green and red of its colour; where they are all clear the gray byte (the level of the enabled
-// planes 0..4, or the ground where no enabled plane is set) is taken for all three. 16-byte operations,
-// which cost half of the 32-byte ones on processors that split those. kLevels: some of planes 0..4 is
-// enabled.
-template <bool kGround, bool kLevels>
-__attribute__((target("avx2"))) inline void mixed16(const WideTables& w, const uint8_t* src, const uint8_t* ground,
-                                                    uint32_t* out) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i p = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), w.enabled);
-  const __m128i top = _mm_and_si128(_mm_srli_epi16(p, 5), _mm_set1_epi8(7));
-  const __m128i no_top = _mm_cmpeq_epi8(top, zero);
-  __m128i gray = zero;
-  if constexpr (kLevels) {
-    const __m128i low = _mm_and_si128(p, _mm_set1_epi8(0x1F));
-    const __m128i bit4 = _mm_set1_epi8(0x10);
-    gray = _mm_blendv_epi8(_mm_shuffle_epi8(w.low_levels, low), _mm_shuffle_epi8(w.high_levels, low),
-                           _mm_cmpeq_epi8(_mm_and_si128(p, bit4), bit4));
-    if constexpr (kGround)
-      gray = _mm_blendv_epi8(gray, _mm_loadu_si128(reinterpret_cast<const __m128i*>(ground)), _mm_cmpeq_epi8(p, zero));
-    gray = _mm_and_si128(gray, no_top);
-  } else if constexpr (kGround) {
-    gray = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ground)), no_top);  // no top: p is 0
-  }
-  const __m128i b = _mm_or_si128(_mm_shuffle_epi8(w.blues, top), gray);
-  const __m128i g = _mm_or_si128(_mm_shuffle_epi8(w.greens, top), gray);
-  const __m128i r = _mm_or_si128(_mm_shuffle_epi8(w.reds, top), gray);
-  const __m128i bg_low = _mm_unpacklo_epi8(b, g), bg_high = _mm_unpackhi_epi8(b, g);
-  const __m128i r_low = _mm_unpacklo_epi8(r, zero), r_high = _mm_unpackhi_epi8(r, zero);
-  __m128i* o = reinterpret_cast<__m128i*>(out);
-  _mm_storeu_si128(o + 0, _mm_unpacklo_epi16(bg_low, r_low));
-  _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(bg_low, r_low));
-  _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(bg_high, r_high));
-  _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bg_high, r_high));
-}
-
-// 32 levels of the ground as 0x00GGGGGG words.
-struct WideGround {
-  // Gray bytes 0..3 (low lane) and 4..7 (high lane) of 16 to words; the same from 8..15.
-  __m256i spread_low, spread_high;
-};
-
-__attribute__((target("avx2"))) inline WideGround wide_ground() {
-  WideGround s;
-  s.spread_low = _mm256_setr_epi8(0, 0, 0, -128, 1, 1, 1, -128, 2, 2, 2, -128, 3, 3, 3, -128,  //
-                                  4, 4, 4, -128, 5, 5, 5, -128, 6, 6, 6, -128, 7, 7, 7, -128);
-  s.spread_high = _mm256_add_epi8(s.spread_low, _mm256_set1_epi32(0x00080808));
-  return s;
-}
-
-__attribute__((target("avx2"))) inline void ground32(const WideGround& s, const uint8_t* ground, __m256i* o) {
-  for (int h = 0; h < 2; ++h) {
-    const __m256i g = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ground + 16 * h)));
-    _mm256_storeu_si256(o + 2 * h, _mm256_shuffle_epi8(g, s.spread_low));
-    _mm256_storeu_si256(o + 2 * h + 1, _mm256_shuffle_epi8(g, s.spread_high));
-  }
-}
-
-__attribute__((target("avx2"))) void ground_wide(const uint8_t* ground, uint32_t* out, std::size_t count) {
-  const WideGround s = wide_ground();
-  for (std::size_t i = 0; i < count; i += kWideChunk) ground32(s, ground + i, reinterpret_cast<__m256i*>(out + i));
-}
-
-// Chunks without an enabled plane bit and chunks of one enabled value as above, 32-byte stores.
-template <bool kGround, bool kLevels>
-__attribute__((target("avx2"))) void compose_wide(const uint8_t* src, const uint8_t* ground, uint8_t enabled,
-                                                  const uint32_t* lut, uint32_t* out, std::size_t count) {
-  const WideTables w = wide_tables(enabled);
-  const __m256i en = _mm256_set1_epi8(static_cast<char>(enabled));
-  const WideGround spread = wide_ground();
-  const __m256i blank = _mm256_set1_epi32(static_cast<int>(lut[0]));
-  for (std::size_t i = 0; i < count; i += kWideChunk) {
-    const __m256i q = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), en);
-    __m256i* o = reinterpret_cast<__m256i*>(out + i);
-    if (_mm256_testz_si256(q, q)) {
-      if constexpr (kGround) {
-        ground32(spread, ground + i, o);
-      } else {
-        for (int k = 0; k < 4; ++k) _mm256_storeu_si256(o + k, blank);
-      }
-    } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(q, _mm256_broadcastb_epi8(_mm256_castsi256_si128(q)))) == -1) {
-      const __m256i c = _mm256_set1_epi32(static_cast<int>(lut[src[i]]));
-      for (int k = 0; k < 4; ++k) _mm256_storeu_si256(o + k, c);
-    } else {
-      for (std::size_t h = i; h < i + kWideChunk; h += 16)
-        mixed16<kGround, kLevels>(w, src + h, kGround ? ground + h : nullptr, out + h);
-    }
-  }
-}
-
-void compose_avx2(const uint8_t* src, const uint8_t* ground, uint8_t enabled, const uint32_t* lut, uint32_t* out,
-                  std::size_t count) {
-  const bool levels = (enabled & 0x1F) != 0;
-  if (ground != nullptr) {
-    (levels ? compose_wide<true, true> : compose_wide<true, false>)(src, ground, enabled, lut, out, count);
-  } else {
-    (levels ? compose_wide<false, true> : compose_wide<false, false>)(src, ground, enabled, lut, out, count);
-  }
-}
-#endif
-
 }  // namespace
 
-bool Display::compose_path_available(ComposePath path) {
-  switch (path) {
-    case ComposePath::kAvx2:
-      return have_avx2();
-    case ComposePath::kSse2:
-#if defined(__SSE2__)
-      return true;
-#else
-      return false;
-#endif
-    case ComposePath::kPortable:
-      return true;
-  }
-  return false;
-}
-
-static Display::ComposePath fastest_compose_path() {
-  static const Display::ComposePath fastest =
-      Display::compose_path_available(Display::ComposePath::kAvx2)   ? Display::ComposePath::kAvx2
-      : Display::compose_path_available(Display::ComposePath::kSse2) ? Display::ComposePath::kSse2
-                                                                     : Display::ComposePath::kPortable;
-  return fastest;
-}
-
 void Display::compose(Frame& out, const uint8_t* ground) const {
-  compose_rows(out.data(), 0, kDisplayHeight, ground, fastest_compose_path());
-}
-
-void Display::compose(Frame& out, const uint8_t* ground, ComposePath path) const {
-  compose_rows(out.data(), 0, kDisplayHeight, ground, path);
-}
-
-void Display::compose_rows(uint32_t* out, int first_row, int rows, const uint8_t* ground) const {
-  compose_rows(out, first_row, rows, ground, fastest_compose_path());
+  compose_rows(out.data(), 0, kDisplayHeight, ground);
 }
 
 // A band starts at a whole row, and a row is a whole number of chunks, so the chunk routines need nothing
 // more than the band's offset.
-static_assert(kDisplayWidth % 32 == 0);
+static_assert(kDisplayWidth % kChunk == 0);
 
-namespace {
-
-// Rows without an enabled plane bit: the ground, or black, through the same stores as the chunks of
-// each way of composing.
-template <typename Stores>
-void ground_chunks(const uint8_t* ground, uint32_t* out, std::size_t count) {
-  for (std::size_t i = 0; i < count; i += kChunk) Stores::gray(ground + i, out + i);
-}
-
-void compose_blank(Display::ComposePath way, const uint8_t* ground, uint32_t blank, uint32_t* out,
-                   std::size_t count) {
-  if (ground == nullptr) {
-    std::fill_n(out, count, blank);
-    return;
-  }
-  switch (way) {
-#if RADUVOD_AVX2
-    case Display::ComposePath::kAvx2:
-      ground_wide(ground, out, count);
-      break;
-#endif
-#if defined(__SSE2__)
-    case Display::ComposePath::kSse2:
-      ground_chunks<Sse2Stores>(ground, out, count);
-      break;
-#endif
-    default:
-      ground_chunks<PortableStores>(ground, out, count);
-      break;
-  }
-}
-
-}  // namespace
-
-void Display::compose_rows(uint32_t* out, int first_row, int rows, const uint8_t* ground,
-                           ComposePath path) const {
+void Display::compose_rows(uint32_t* out, int first_row, int rows, const uint8_t* ground) const {
   const uint8_t enabled = static_cast<uint8_t>(plane_enable_);
-  const ComposePath way = compose_path_available(path) ? path : ComposePath::kPortable;
   // Runs of rows, those that hold an enabled plane bit through the chunk routines, the others without
   // reading their planes.
   for (int y = first_row, end = first_row + rows; y < end;) {
@@ -460,24 +260,12 @@ void Display::compose_rows(uint32_t* out, int first_row, int rows, const uint8_t
     uint32_t* o = out + static_cast<std::size_t>(y - first_row) * kDisplayWidth;
     const uint8_t* g = ground != nullptr ? ground + offset : nullptr;
     const uint8_t* src = planes_.get() + offset;
-    if (blank) {
-      compose_blank(way, g, palette_[0], o, count);
+    if (!blank) {
+      compose_chunks(src, g, enabled, palette_.data(), o, count);
+    } else if (g == nullptr) {
+      std::fill_n(o, count, palette_[0]);
     } else {
-      switch (way) {
-#if RADUVOD_AVX2
-        case ComposePath::kAvx2:
-          compose_avx2(src, g, enabled, palette_.data(), o, count);
-          break;
-#endif
-#if defined(__SSE2__)
-        case ComposePath::kSse2:
-          compose_chunks<Sse2Stores>(src, g, enabled, palette_.data(), o, count);
-          break;
-#endif
-        default:
-          compose_chunks<PortableStores>(src, g, enabled, palette_.data(), o, count);
-          break;
-      }
+      for (std::size_t i = 0; i < count; i += kChunk) Stores::gray(g + i, o + i);
     }
     y = next;
   }

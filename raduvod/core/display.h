@@ -147,18 +147,10 @@ class Display {
   // sees. The ground (kDisplayWidth x kDisplayHeight levels, row by row; null for black) shows as 256
   // gray levels wherever no enabled plane is set.
   void compose(Frame& out, const uint8_t* ground = nullptr) const;
-  // The ways of composing, each giving the same frame: 32 pixels at a time with AVX2 where the processor
-  // has it, 16 at a time with SSE2, and plain C++ everywhere. compose() above takes the first of them
-  // the processor runs; this one is for comparing them (a way the processor does not run composes in
-  // plain C++).
-  enum class ComposePath { kAvx2, kSse2, kPortable };
-  static bool compose_path_available(ComposePath path);
-  void compose(Frame& out, const uint8_t* ground, ComposePath path) const;
   // Rows first_row .. first_row + rows - 1 of the same picture into out (rows x kDisplayWidth words, row
   // by row), for a caller that takes the picture a band at a time; ground is the whole display's, as above.
   // 0 <= first_row and first_row + rows <= kDisplayHeight.
   void compose_rows(uint32_t* out, int first_row, int rows, const uint8_t* ground = nullptr) const;
-  void compose_rows(uint32_t* out, int first_row, int rows, const uint8_t* ground, ComposePath path) const;
   // Changes whenever the composed picture may have changed, so a front end presents only new frames.
   uint64_t generation() const { return generation_; }
   // What each pixel byte shows under the current plane enable mask.

@@ -13,9 +13,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-// The glyph digits also 32 at a time with AVX2, where the compiler can build it for one function; the
-// processor is asked at run time.
-#include "raduvod/core/avx2.h"
 
 namespace raduvod {
 namespace {
@@ -229,41 +226,6 @@ bool decode_rows(const char* q, std::size_t digits, Glyph* g) {
 bool no_line_feed(const char* q, std::size_t n) { return std::memchr(q, '\n', n) == nullptr; }
 #endif
 
-#if RADUVOD_AVX2
-// 32 hex digits as 16 bytes, two digits each, in the low byte of each 16-bit lane; *all_hex keeps a bit
-// set for each of them that was a hex digit.
-__attribute__((target("avx2"))) inline __m256i hex_pairs32(const char* s, __m256i* all_hex) {
-  const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-  const __m256i from_0 = _mm256_sub_epi8(x, _mm256_set1_epi8('0'));
-  const __m256i from_a = _mm256_sub_epi8(_mm256_or_si256(x, _mm256_set1_epi8(0x20)), _mm256_set1_epi8('a'));
-  // Unsigned: from_0 at most 9, from_a at most 5.
-  const __m256i digit = _mm256_cmpeq_epi8(_mm256_min_epu8(from_0, _mm256_set1_epi8(9)), from_0);
-  const __m256i letter = _mm256_cmpeq_epi8(_mm256_min_epu8(from_a, _mm256_set1_epi8(5)), from_a);
-  *all_hex = _mm256_and_si256(*all_hex, _mm256_or_si256(digit, letter));
-  const __m256i value = _mm256_blendv_epi8(_mm256_add_epi8(from_a, _mm256_set1_epi8(10)), from_0, digit);
-  return _mm256_maddubs_epi16(value, _mm256_set1_epi16(0x0110));  // first * 16 + second
-}
-
-__attribute__((target("avx2"))) bool decode_rows_avx2(const char* q, std::size_t digits, Glyph* g) {
-  __m256i all_hex = _mm256_set1_epi8(-1);
-  __m256i rows;
-  if (digits == 32) {  // a byte per row, the row's left half
-    rows = _mm256_slli_epi16(hex_pairs32(q, &all_hex), 8);
-    g->width = 8;
-  } else {  // two bytes per row, the first one left: byte pairs into 32-bit lanes, packed, in order
-    const __m256i pair_weights = _mm256_set1_epi32(0x00010100);
-    const __m256i a = _mm256_madd_epi16(hex_pairs32(q, &all_hex), pair_weights);
-    const __m256i b = _mm256_madd_epi16(hex_pairs32(q + 32, &all_hex), pair_weights);
-    rows = _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8);
-    g->width = 16;
-  }
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(g->rows.data()), rows);
-  return _mm256_movemask_epi8(all_hex) == -1;
-}
-#else
-bool decode_rows_avx2(const char* q, std::size_t digits, Glyph* g) { return decode_rows(q, digits, g); }
-#endif
-
 // The glyphs taken so far, and what they stand for.
 struct Taken {
   std::vector<Glyph> one_byte = std::vector<Glyph>(256);
@@ -355,7 +317,6 @@ bool Font::load_hex(std::string_view hex_text, std::string* error) {
   };
   Taken taken;
   WantedCursor cursor;
-  const bool avx2 = have_avx2();
 
   const char* p = hex_text.data();
   const char* const end = p + hex_text.size();
@@ -400,7 +361,7 @@ bool Font::load_hex(std::string_view hex_text, std::string* error) {
             }
           } else {
             Glyph g;
-            if (avx2 ? decode_rows_avx2(q, payload, &g) : decode_rows(q, payload, &g)) {
+            if (decode_rows(q, payload, &g)) {
               taken.take(cp, g, cursor.find(cp));
               p = next;
               continue;
@@ -566,106 +527,19 @@ void survey_places(const uint16_t* slots, std::size_t n, uint16_t* top, std::siz
   *used = u;
 }
 
-#if RADUVOD_AVX2
-// The same three with AVX2: the sums eight blocks a round, the glyphs' first bytes fetched eight at a time,
-// the places 32 at a time.
-__attribute__((target("avx2"))) inline __m256i load32(const char* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-__attribute__((target("avx2"))) void sum_blocks_avx2(const char* p, std::size_t blocks, uint64_t (&a)[4],
-                                                     uint64_t (&b)[4]) {
-  __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
-  __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
-  std::size_t j = 0;
-  for (; j + 8 <= blocks; j += 8, p += 256) {
-    for (int k = 0; k < 8; ++k) {
-      va = _mm256_add_epi64(va, load32(p + 32 * k));
-      vb = _mm256_add_epi64(vb, va);
-    }
-  }
-  for (; j < blocks; ++j, p += 32) {
-    va = _mm256_add_epi64(va, load32(p));
-    vb = _mm256_add_epi64(vb, va);
-  }
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(a), va);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(b), vb);
-}
-
-__attribute__((target("avx2"))) bool glyphs_in_range_avx2(const Glyph* g, std::size_t n, int width) {
-  static_assert(sizeof(Glyph) == 34 && offsetof(Glyph, width) == 0 && offsetof(Glyph, merge_row) == 1);
-  // A glyph's first four bytes as a 32-bit lane: width, merge_row, then the first row, which is masked off.
-  const __m256i places = _mm256_setr_epi32(0, 34, 68, 102, 136, 170, 204, 238);
-  const __m256i low16 = _mm256_set1_epi32(0xFFFF), wanted = _mm256_set1_epi32(width);
-  __m256i widths = _mm256_setzero_si256();  // the width bits that differ
-  __m256i merges = _mm256_setzero_si256();  // the largest merge_row << 8
-  const char* p = reinterpret_cast<const char*>(g);
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8, p += 8 * sizeof(Glyph)) {
-    const __m256i k = _mm256_xor_si256(
-        _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(p), places, 1), low16), wanted);
-    widths = _mm256_or_si256(widths, k);
-    merges = _mm256_max_epu32(merges, k);
-  }
-  const __m256i width_bad = _mm256_and_si256(widths, _mm256_set1_epi32(0xFF));
-  const __m256i merge_bad = _mm256_cmpgt_epi32(merges, _mm256_set1_epi32((kCellRows << 8) - 1));
-  return _mm256_testz_si256(_mm256_or_si256(width_bad, merge_bad), _mm256_set1_epi32(-1)) &&
-         glyphs_in_range(g + i, n - i, width);
-}
-
-__attribute__((target("avx2"))) void survey_places_avx2(const uint16_t* slots, std::size_t n, uint16_t* top,
-                                                        std::size_t* used) {
-  const __m256i zero = _mm256_setzero_si256();
-  __m256i t = zero, empty = zero;  // empty counts the zero places of each lane, at most n / 16
-  std::size_t i = 0;
-  static_assert(kTwoByteSlots / 16 < 0x8000, "the counts of each lane fit 16 bits");
-  for (; i + 32 <= n && i / 32 < 0x8000; i += 32) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots + i));
-    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(slots + i + 16));
-    t = _mm256_max_epu16(t, _mm256_max_epu16(v, w));
-    empty =
-        _mm256_sub_epi16(empty, _mm256_add_epi16(_mm256_cmpeq_epi16(v, zero), _mm256_cmpeq_epi16(w, zero)));
-  }
-  // The largest of the sixteen lanes, and the sum of the counts.
-  __m128i t8 = _mm_max_epu16(_mm256_castsi256_si128(t), _mm256_extracti128_si256(t, 1));
-  t8 = _mm_max_epu16(t8, _mm_srli_si128(t8, 8));
-  t8 = _mm_max_epu16(t8, _mm_srli_si128(t8, 4));
-  t8 = _mm_max_epu16(t8, _mm_srli_si128(t8, 2));
-  const __m256i pairs = _mm256_madd_epi16(empty, _mm256_set1_epi16(1));
-  __m128i s4 = _mm_add_epi32(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
-  s4 = _mm_add_epi32(s4, _mm_srli_si128(s4, 8));
-  s4 = _mm_add_epi32(s4, _mm_srli_si128(s4, 4));
-  uint16_t rest_top = 0;
-  std::size_t rest_used = 0;
-  survey_places(slots + i, n - i, &rest_top, &rest_used);
-  *top = std::max(static_cast<uint16_t>(_mm_cvtsi128_si32(t8)), rest_top);
-  *used = i - static_cast<std::size_t>(_mm_cvtsi128_si32(s4)) + rest_used;
-}
-#endif
-
-CompactWay fastest_way() { return have_avx2() ? CompactWay::kAvx2 : CompactWay::kPortable; }
-
 }  // namespace
 
-bool compact_way_available(CompactWay way) { return way == CompactWay::kPortable || have_avx2(); }
-
-uint64_t compact_checksum(std::string_view payload) { return compact_checksum(payload, fastest_way()); }
-
-uint64_t compact_checksum(std::string_view payload, CompactWay way) {
+uint64_t compact_checksum(std::string_view payload) {
   // Plain sums, which the compiler keeps in vector registers: a[k] sums the words of lane k, so a change
   // to one word always changes it; b[k] sums the running a[k], so words that trade places show too.
-  auto sum = sum_blocks;
-#if RADUVOD_AVX2
-  if (way == CompactWay::kAvx2 && have_avx2()) sum = sum_blocks_avx2;
-#endif
   uint64_t a[4] = {1, 2, 3, 4}, b[4] = {0, 0, 0, 0};
   const char* p = payload.data();
   const std::size_t n = payload.size();
-  sum(p, n / 32, a, b);
+  sum_blocks(p, n / 32, a, b);
   if (n % 32 != 0) {  // the last bytes, filled up with zeros
     char last[32] = {};
     std::memcpy(last, p + n / 32 * 32, n % 32);
-    sum(last, 1, a, b);
+    sum_blocks(last, 1, a, b);
   }
   constexpr uint64_t kPrime = 0x100000001B3ull, kBasis = 0xCBF29CE484222325ull;
   auto mix = [](uint64_t h, uint64_t v) {
@@ -706,24 +580,14 @@ std::string Font::save_compact(std::string_view source) const {
 }
 
 bool Font::load_compact(std::string_view bytes, std::string_view source) {
-  return load_compact(bytes, source, fastest_way());
-}
-
-bool Font::load_compact(std::shared_ptr<const void> owner, std::string_view bytes, std::string_view source) {
-  return load_compact(std::move(owner), bytes, source, fastest_way());
-}
-
-bool Font::load_compact(std::string_view bytes, std::string_view source, CompactWay way) {
   // Into words, so that the payload starts on a multiple of 8.
   auto copy = std::make_shared<std::vector<uint64_t>>((bytes.size() + 7) / 8);
   if (!bytes.empty()) std::memcpy(copy->data(), bytes.data(), bytes.size());
   const std::string_view kept(reinterpret_cast<const char*>(copy->data()), bytes.size());
-  return load_compact(std::move(copy), kept, source, way);
+  return load_compact(std::move(copy), kept, source);
 }
 
-bool Font::load_compact(std::shared_ptr<const void> owner, std::string_view bytes, std::string_view source,
-                        CompactWay way) {
-  [[maybe_unused]] const bool avx2 = way == CompactWay::kAvx2 && have_avx2();
+bool Font::load_compact(std::shared_ptr<const void> owner, std::string_view bytes, std::string_view source) {
   // The header.
   uint32_t version = 0, source_size = 0;
   uint64_t payload_size = 0, checksum = 0;
@@ -738,7 +602,7 @@ bool Font::load_compact(std::shared_ptr<const void> owner, std::string_view byte
   std::memcpy(&payload_size, bytes.data() + payload_at - 16, 8);
   std::memcpy(&checksum, bytes.data() + payload_at - 8, 8);
   const std::string_view payload = bytes.substr(payload_at);
-  if (payload_size != payload.size() || compact_checksum(payload, way) != checksum) return false;
+  if (payload_size != payload.size() || compact_checksum(payload) != checksum) return false;
 
   // The payload's parts, each where its size says, and the payload exactly as long as they are.
   constexpr std::size_t kFlagsAt = sizeof(Glyph) * 256, kTwoAt = kFlagsAt + 256, kDenseAt = kTwoAt + 4;
@@ -761,12 +625,6 @@ bool Font::load_compact(std::shared_ptr<const void> owner, std::string_view byte
   std::memcpy(&total, payload.data() + total_at, 8);
 
   // Every glyph and place in range.
-  auto in_range = [&](const Glyph* g, std::size_t n, int width) {
-#if RADUVOD_AVX2
-    if (avx2) return glyphs_in_range_avx2(g, n, width);
-#endif
-    return glyphs_in_range(g, n, width);
-  };
   uint8_t top_flag = 0;
   std::size_t count = 0;
   for (int c = 0; c < 256; ++c) {
@@ -776,16 +634,9 @@ bool Font::load_compact(std::shared_ptr<const void> owner, std::string_view byte
   }
   uint16_t top = 0;
   std::size_t used = 0;
-#if RADUVOD_AVX2
-  if (avx2) {
-    survey_places_avx2(slots, kTwoByteSlots, &top, &used);
-  } else
-#endif
-  {
-    survey_places(slots, kTwoByteSlots, &top, &used);
-  }
+  survey_places(slots, kTwoByteSlots, &top, &used);
   if (top_flag > 1 || top > two || used != two || total != count + used || !glyphs_in_range(&narrow, 1, 8) ||
-      !glyphs_in_range(&wide, 1, 16) || !in_range(one, 256, 8) || !in_range(dense, two, 16))
+      !glyphs_in_range(&wide, 1, 16) || !glyphs_in_range(one, 256, 8) || !glyphs_in_range(dense, two, 16))
     return false;
 
   one_byte_ = {};

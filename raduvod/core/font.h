@@ -30,16 +30,9 @@ struct Glyph {
 // An empty box of the given width (8 or 16): the glyph of a character that has none.
 Glyph box_glyph(int width);
 
-// The ways a compact block's checksum and range checks are computed: with AVX2 (where the processor has
-// it) or in plain C++. They give the same answers; the fastest the processor has is used unless one is
-// asked for.
-enum class CompactWay { kAvx2, kPortable };
-bool compact_way_available(CompactWay way);
-
 // The checksum of a compact block's payload: sums of its 64-bit words and of those sums in four lanes,
 // folded by FNV-1a.
 uint64_t compact_checksum(std::string_view payload);
-uint64_t compact_checksum(std::string_view payload, CompactWay way);
 
 class Font {
  public:
@@ -68,13 +61,10 @@ class Font {
   // for any other bytes (another source or format, a length or checksum that does not match, a glyph or
   // place out of range). This one keeps a copy of the block.
   bool load_compact(std::string_view bytes, std::string_view source);
-  bool load_compact(std::string_view bytes, std::string_view source, CompactWay way);
   // The same, but the glyphs are read in place from bytes, which owner keeps as they are for as long as
   // the font (or a font moved from it) holds owner. The bytes must start on a multiple of 8 (a mapped
   // file's do); others are refused.
   bool load_compact(std::shared_ptr<const void> owner, std::string_view bytes, std::string_view source);
-  bool load_compact(std::shared_ptr<const void> owner, std::string_view bytes, std::string_view source,
-                    CompactWay way);
 
  private:
   // The glyphs the lookups read: in the vectors below for a font parsed from text, in the block for one

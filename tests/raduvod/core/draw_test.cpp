@@ -367,8 +367,7 @@ namespace raduvod {
 namespace {
 
 // Composition writes uniform stretches whole: every pixel still comes out as the palette (or the ground
-// beneath it) gives it, with stretches of every kind next to pixels of their own, at each plane mask and
-// by each way of composing the processor runs.
+// beneath it) gives it, with stretches of every kind next to pixels of their own, at each plane mask.
 TEST(Compose, EqualsThePaletteOfEveryPixelWithAndWithoutGround) {
   auto d = std::make_unique<Display>();
   d->fill(0, 0, 100, 479, 0x1F, 1);            // a gray level over whole chunks
@@ -389,46 +388,41 @@ TEST(Compose, EqualsThePaletteOfEveryPixelWithAndWithoutGround) {
   for (std::size_t i = 0; i < ground.size(); ++i) ground[i] = static_cast<uint8_t>(i * 37 + i / 512);
   auto frame = std::make_unique<Frame>();
   auto band = std::make_unique<Frame>();
-  for (const Display::ComposePath path :
-       {Display::ComposePath::kAvx2, Display::ComposePath::kSse2, Display::ComposePath::kPortable}) {
-    if (!Display::compose_path_available(path)) continue;
-    SCOPED_TRACE(static_cast<int>(path));
-    for (int32_t mask : {0xFF, 0x00, 0x1F, 0xC0, 0x20, 0x41, 0xE0, 0x9A}) {
-      SCOPED_TRACE(mask);
-      d->set_plane_enable(mask);
-      const std::array<uint32_t, 256> lut = d->palette();
-      for (const uint8_t* under : {static_cast<const uint8_t*>(nullptr), static_cast<const uint8_t*>(ground.data())}) {
-        frame->fill(0xDEADBEEF);
-        d->compose(*frame, under, path);
-        int wrong = 0;
-        for (std::size_t i = 0; i < frame->size(); ++i) {
-          const uint8_t p = d->planes()[i];
-          const uint32_t want = under != nullptr && (p & mask) == 0 ? uint32_t{under[i]} * 0x010101u : lut[p];
-          wrong += (*frame)[i] != want;
-        }
-        EXPECT_EQ(wrong, 0) << (under ? "over the ground" : "without ground");
-        if (mask != 0xFF && mask != 0xE0 && mask != 0x9A) continue;
-        // A band of rows is those rows of the whole picture, the cursor cut at the band's edges; nothing
-        // past the band is written.
-        for (const Point cursor : {Point{-1000, 0}, Point{500, 390}, Point{-5, -5}, Point{3, 470}}) {
-          SCOPED_TRACE(::testing::Message() << "cursor " << cursor.x << "," << cursor.y);
-          if (cursor.x == -1000)
-            d->cursor_off();
-          else
-            d->cursor_on(cursor.x, cursor.y);
-          d->compose(*frame, under, path);
-          for (const auto& [first, rows] : {std::pair{0, 16}, std::pair{392, 16}, std::pair{400, 13},
-                                           std::pair{464, 16}, std::pair{479, 1}, std::pair{0, kDisplayHeight}}) {
-            SCOPED_TRACE(::testing::Message() << "rows " << first << " + " << rows);
-            band->fill(0xDEADBEEF);
-            d->compose_rows(band->data(), first, rows, under, path);
-            const std::size_t n = static_cast<std::size_t>(rows) * kDisplayWidth;
-            EXPECT_TRUE(std::equal(band->begin(), band->begin() + n, frame->begin() + first * kDisplayWidth));
-            EXPECT_TRUE(std::all_of(band->begin() + n, band->end(), [](uint32_t w) { return w == 0xDEADBEEF; }));
-          }
-        }
-        d->cursor_off();
+  for (int32_t mask : {0xFF, 0x00, 0x1F, 0xC0, 0x20, 0x41, 0xE0, 0x9A}) {
+    SCOPED_TRACE(mask);
+    d->set_plane_enable(mask);
+    const std::array<uint32_t, 256> lut = d->palette();
+    for (const uint8_t* under : {static_cast<const uint8_t*>(nullptr), static_cast<const uint8_t*>(ground.data())}) {
+      frame->fill(0xDEADBEEF);
+      d->compose(*frame, under);
+      int wrong = 0;
+      for (std::size_t i = 0; i < frame->size(); ++i) {
+        const uint8_t p = d->planes()[i];
+        const uint32_t want = under != nullptr && (p & mask) == 0 ? uint32_t{under[i]} * 0x010101u : lut[p];
+        wrong += (*frame)[i] != want;
       }
+      EXPECT_EQ(wrong, 0) << (under ? "over the ground" : "without ground");
+      if (mask != 0xFF && mask != 0xE0 && mask != 0x9A) continue;
+      // A band of rows is those rows of the whole picture, the cursor cut at the band's edges; nothing
+      // past the band is written.
+      for (const Point cursor : {Point{-1000, 0}, Point{500, 390}, Point{-5, -5}, Point{3, 470}}) {
+        SCOPED_TRACE(::testing::Message() << "cursor " << cursor.x << "," << cursor.y);
+        if (cursor.x == -1000)
+          d->cursor_off();
+        else
+          d->cursor_on(cursor.x, cursor.y);
+        d->compose(*frame, under);
+        for (const auto& [first, rows] : {std::pair{0, 16}, std::pair{392, 16}, std::pair{400, 13},
+                                         std::pair{464, 16}, std::pair{479, 1}, std::pair{0, kDisplayHeight}}) {
+          SCOPED_TRACE(::testing::Message() << "rows " << first << " + " << rows);
+          band->fill(0xDEADBEEF);
+          d->compose_rows(band->data(), first, rows, under);
+          const std::size_t n = static_cast<std::size_t>(rows) * kDisplayWidth;
+          EXPECT_TRUE(std::equal(band->begin(), band->begin() + n, frame->begin() + first * kDisplayWidth));
+          EXPECT_TRUE(std::all_of(band->begin() + n, band->end(), [](uint32_t w) { return w == 0xDEADBEEF; }));
+        }
+      }
+      d->cursor_off();
     }
   }
 }
@@ -436,7 +430,7 @@ TEST(Compose, EqualsThePaletteOfEveryPixelWithAndWithoutGround) {
 // ---- the row masks ----
 
 // Every row's bits are within row_bits(), and a picture composed with rows skipped by it is the one the
-// palette gives each pixel, by every way of composing.
+// palette gives each pixel.
 void expect_rows_true(const Display& d, const std::vector<uint8_t>& ground, Frame& frame) {
   int loose = 0;
   for (int y = 0; y < kDisplayHeight; ++y) {
@@ -448,23 +442,20 @@ void expect_rows_true(const Display& d, const std::vector<uint8_t>& ground, Fram
   Display& shown = const_cast<Display&>(d);
   const int32_t enable = d.plane_enable();
   struct Way {
-    Display::ComposePath path;
     int32_t enable;
     bool ground;
   };
-  for (const Way& w : {Way{Display::ComposePath::kAvx2, 0xFF, true}, Way{Display::ComposePath::kSse2, 0xFF, true},
-                       Way{Display::ComposePath::kPortable, 0xFF, true}, Way{Display::ComposePath::kAvx2, 0xC0, false},
-                       Way{Display::ComposePath::kSse2, 0x20, true}, Way{Display::ComposePath::kPortable, 0x1F, false}}) {
+  for (const Way& w : {Way{0xFF, true}, Way{0xFF, false}, Way{0xC0, false}, Way{0x20, true}, Way{0x1F, false}}) {
     shown.set_plane_enable(w.enable);
     const uint8_t* under = w.ground ? ground.data() : nullptr;
-    d.compose(frame, under, w.path);
+    d.compose(frame, under);
     int wrong = 0;
     for (std::size_t i = 0; i < frame.size(); ++i) {
       const uint8_t p = d.planes()[i];
       const uint32_t want = under != nullptr && (p & w.enable) == 0 ? uint32_t{under[i]} * 0x010101u : d.palette()[p];
       wrong += frame[i] != want;
     }
-    EXPECT_EQ(wrong, 0) << "path " << static_cast<int>(w.path) << " planes " << w.enable;
+    EXPECT_EQ(wrong, 0) << "planes " << w.enable;
   }
   shown.set_plane_enable(enable);
 }

@@ -301,7 +301,7 @@ TEST(Font, CompactFormRefusesDamagedBlocks) {
     }
     return b;
   };
-  const uint8_t nine = 9, fifteen = 15, two = 2, flipped = static_cast<uint8_t>(good[slots_at - 100] ^ 0x10);
+  const uint8_t eight = 8, nine = 9, fifteen = 15, two = 2, flipped = static_cast<uint8_t>(good[slots_at - 100] ^ 0x10);
   const uint16_t beyond = static_cast<uint16_t>(dense + 1);
   const uint64_t count = real_font().glyph_count() + 1;
   std::uint32_t version = 0;
@@ -320,38 +320,16 @@ TEST(Font, CompactFormRefusesDamagedBlocks) {
       {"a merge row beyond the cell", patch(payload_at + 'A' * glyph + 1, &fifteen, 1, true)},
       {"a flag neither 0 nor 1", patch(flags_at + 'A', &two, 1, true)},
       {"a count one too many", patch(good.size() - 8, &count, 8, true)},
-  };
-  for (const auto& [why, bytes] : cases) {
-    Font f;
-    EXPECT_FALSE(f.load_compact(bytes, source)) << why;
-    EXPECT_EQ(f.glyph_count(), 0u) << why;
-  }
-
-  // Each way of checking takes the good block and refuses the same ones, a wide glyph out of range
-  // wherever it stands among the others too.
-  const uint8_t eight = 8;
-  const std::pair<std::string, std::string> placed[] = {
+      // a glyph out of range wherever it stands among the others
       {"the last wide glyph 8 wide", patch(dense_at + (dense - 1) * glyph, &eight, 1, true)},
       {"the 14th wide glyph merging below the cell", patch(dense_at + 13 * glyph + 1, &fifteen, 1, true)},
       {"the last one-byte glyph 9 wide", patch(payload_at + 255 * glyph, &nine, 1, true)},
   };
-  for (const CompactWay way : {CompactWay::kAvx2, CompactWay::kPortable}) {
-    if (!compact_way_available(way)) continue;
-    EXPECT_TRUE(Font().load_compact(good, source, way)) << static_cast<int>(way);
-    for (const auto& [why, bytes] : cases) EXPECT_FALSE(Font().load_compact(bytes, source, way)) << why;
-    for (const auto& [why, bytes] : placed) EXPECT_FALSE(Font().load_compact(bytes, source, way)) << why;
-  }
-}
-
-// The checksum's ways agree, for every length of the last, partial block.
-TEST(Font, CompactChecksumWaysAgree) {
-  if (!compact_way_available(CompactWay::kAvx2)) GTEST_SKIP() << "the processor has no AVX2";
-  std::string bytes;
-  uint32_t x = 12345;
-  for (int i = 0; i < 1000; ++i) bytes += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
-  for (std::size_t n = 0; n <= bytes.size(); n += n < 300 ? 1 : 97) {
-    const std::string_view part(bytes.data(), n);
-    EXPECT_EQ(compact_checksum(part, CompactWay::kAvx2), compact_checksum(part, CompactWay::kPortable)) << n;
+  EXPECT_TRUE(Font().load_compact(good, source));
+  for (const auto& [why, bytes] : cases) {
+    Font f;
+    EXPECT_FALSE(f.load_compact(bytes, source)) << why;
+    EXPECT_EQ(f.glyph_count(), 0u) << why;
   }
 }
 
