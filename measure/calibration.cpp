@@ -1,0 +1,54 @@
+// Reading lengths and turning a known length into a pixel size.
+#include "measure/calibration.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace measure {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kUnits{"nm", "um", "mm", "cm", "m", "km", "in"};
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::optional<Length> parse_length(std::string_view text, std::string* error) {
+  const std::string quoted = "\"" + std::string(text) + "\"";
+  const std::string_view s = trim(text);
+  double value = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || end == s.data()) {
+    *error = quoted + " is not a length: a number and a unit are expected, such as 0.65 um or 10 mm";
+    return std::nullopt;
+  }
+  if (!std::isfinite(value) || value <= 0) {
+    *error = quoted + " is not a length: the number must be greater than 0";
+    return std::nullopt;
+  }
+  std::string unit(trim(std::string_view(end, static_cast<std::size_t>(s.data() + s.size() - end))));
+  if (unit == "\xC2\xB5m" || unit == "\xCE\xBCm") unit = "um";  // micro sign, Greek mu
+  for (std::string_view known : kUnits) {
+    if (unit == known) return Length{value, unit};
+  }
+  *error = quoted + (unit.empty() ? " has no unit" : " has an unknown unit") +
+           ": one of nm, um, mm, cm, m, km, in is expected";
+  return std::nullopt;
+}
+
+std::optional<Calibration> calibrate(const Length& known, double pixels, std::string* error) {
+  if (!(pixels >= 1)) {
+    *error = "the two ends are less than a pixel apart";
+    return std::nullopt;
+  }
+  return Calibration{known.value / pixels, known.unit};
+}
+
+}  // namespace measure

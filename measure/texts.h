@@ -1,0 +1,21 @@
+// Every text the measuring program shows, in the system's language (English or Japanese); the Japanese
+// ones are Shift-JIS bytes from texts/measure_texts.txt. Format texts take the arguments their names say.
+#pragma once
+
+namespace measure {
+
+struct Texts {
+  const char* buttons[9];  // FIT NEXT UNDO WHOLE SCALE SNAP REFIT HELP QUIT, five bytes each
+  const char *dots, *object, *snap_on, *snap_off;
+  const char *centre, *axes, *tilt, *area, *rms, *outliers, *algebraic;
+  const char *too_few /* %d */, *too_many, *no_ellipse, *no_memory, *not_refined;
+  const char *kept /* %d */, *nothing_kept, *refitted /* %d */, *no_outliers;
+  const char *scale_first, *scale_second, *scale_prompt, *scale_set /* %s %s */, *scale_bad /* %s */,
+      *scale_short, *cancelled, *snapping_on, *snapping_off;
+  const char* help[9];
+};
+
+// The texts for the language the system answers (0 English, 1 Japanese).
+const Texts& texts_for(int language);
+
+}  // namespace measure
