@@ -1,181 +1,177 @@
-// PNG decoding into luminance. libpng reports errors by longjmp, so each call into it that can fail is
-// made from a small function that holds nothing with a destructor and sets its own jump point; the
-// buffers live in the caller. Rows go straight into the area scaler, so a large picture never needs a
-// buffer of its own size: an interlaced one is read pass by pass, each pass's pixels at their places.
-#include "raduvod/png_image.h"
-
+// PNG decoding into rows of luminance, with libpng's progressive reader: the file's bytes are pushed in as
+// they are read, and each decoded row (each pass's row, for an interlaced picture) is handed to the sink
+// as it is made. Pushing keeps the stream in our hands: image data that goes on past the last row is seen
+// by libpng as extra data (it inflates no more of it), and the file is refused there instead of being
+// inflated to its end.
+//
+// libpng reports errors by longjmp, so each call into it that can fail is made from a small function that
+// holds nothing with a destructor and sets its own jump point; the callbacks hold none either, and they
+// leave libpng by png_error only.
 #include <png.h>
 
-#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
-#include "raduvod/core/area_scale.h"
+#include "raduvod/picture_rows.h"
 
 namespace raduvod {
 namespace {
 
-struct Source {
-  const unsigned char* data;
-  std::size_t size;
-  std::size_t at;
-  bool ran_out;
+struct Reader {
+  RowSink* sink;
+  std::string* error;          // set by a callback that stops the decoder itself
+  bool stopped;                // a callback stopped it (error says why)
+  bool extra_data;             // image data went on past the last row
+  bool finished;               // the end of the file's chunks was reached
+  std::uint32_t width, height;
+  int channels, depth;         // of the rows as they arrive, after expansion
+  bool interlaced;
+  std::uint16_t* levels;       // one row of luminance, width long
   char message[256];
 };
 
-void read_bytes(png_structp png, png_bytep out, png_size_t length) {
-  auto* source = static_cast<Source*>(png_get_io_ptr(png));
-  if (length > source->size - source->at) {
-    source->ran_out = true;
-    png_error(png, "cut short");
-  }
-  std::memcpy(out, source->data + source->at, length);
-  source->at += length;
-}
+Reader* reader_of(png_structp png) { return static_cast<Reader*>(png_get_progressive_ptr(png)); }
 
 void on_error(png_structp png, png_const_charp message) {
-  auto* source = static_cast<Source*>(png_get_error_ptr(png));
-  std::snprintf(source->message, sizeof source->message, "%s", message);
+  auto* reader = static_cast<Reader*>(png_get_error_ptr(png));
+  std::snprintf(reader->message, sizeof reader->message, "%s", message);
   png_longjmp(png, 1);
 }
 
-void on_warning(png_structp, png_const_charp) {}
+void on_warning(png_structp png, png_const_charp message) {
+  // The one warning that matters: the image data goes on after the last row. libpng stops inflating it
+  // but would read the rest of the data to its end; the decoder refuses the file after this push.
+  if (std::strstr(message, "xtra compressed data") != nullptr) {
+    static_cast<Reader*>(png_get_error_ptr(png))->extra_data = true;
+  }
+}
 
-struct Header {
-  png_uint_32 width, height;
-  int interlace;
-  int channels;
-  png_size_t row_bytes;
-};
-
-// Reads the header and sets the transforms: every picture arrives as 16-bit gray, gray and alpha, RGB
-// or RGB and alpha, big-endian.
-bool read_header(png_structp png, png_infop info, Header* header) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_read_info(png, info);
-  header->width = png_get_image_width(png, info);
-  header->height = png_get_image_height(png, info);
-  header->interlace = png_get_interlace_type(png, info);
-  png_set_expand_16(png);  // palette to RGB, low depths to 16 bits, tRNS to alpha
+void on_info(png_structp png, png_infop info) {
+  Reader* reader = reader_of(png);
+  reader->width = png_get_image_width(png, info);
+  reader->height = png_get_image_height(png, info);
+  reader->interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+  const int file_depth = png_get_bit_depth(png, info);
+  if (std::uint64_t{reader->width} * reader->height > kMaxPicturePixels) {
+    *reader->error = too_large_message(reader->width, reader->height);
+    reader->stopped = true;
+    png_error(png, "too large");
+  }
+  // Palette to RGB, gray below 8 bits to 8, tRNS to an alpha channel: every row then arrives as 8- or
+  // 16-bit gray, gray and alpha, RGB, or RGB and alpha, 16-bit samples big-endian.
+  png_set_expand(png);
   png_read_update_info(png, info);
-  header->channels = png_get_channels(png, info);
-  header->row_bytes = png_get_rowbytes(png, info);
-  return true;
+  reader->channels = png_get_channels(png, info);
+  reader->depth = png_get_bit_depth(png, info);
+  // The row of levels is made here, before the first row, which may come in the same push; it is the C
+  // library's so that a longjmp past this frame leaves nothing to destroy.
+  reader->levels = static_cast<std::uint16_t*>(std::malloc(std::size_t{reader->width} * sizeof(std::uint16_t)));
+  if (reader->levels == nullptr) png_error(png, "out of memory");
+  if (!reader->sink->begin(reader->width, reader->height, file_depth == 16 ? 16 : 8, reader->error)) {
+    reader->stopped = true;
+    png_error(png, "refused");
+  }
 }
 
-bool read_row(png_structp png, png_bytep row) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_read_row(png, row, nullptr);
-  return true;
-}
-
-bool read_end(png_structp png) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_read_end(png, nullptr);
-  return true;
-}
-
-// One decoded row of 16-bit samples to luminance.
-void luminance(const png_byte* row, int channels, std::uint32_t count, std::uint16_t* out) {
+// One decoded row to luminance. 8-bit samples give the levels that their 16-bit widening (v to 257 v)
+// would give.
+void luminance(const png_byte* row, int channels, int depth, std::uint32_t count, std::uint16_t* out) {
+  if (depth == 8) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const png_byte* p = row + static_cast<std::size_t>(i) * channels;
+      std::uint32_t y, alpha = 65535;
+      if (channels <= 2) {
+        y = p[0] * 257u;
+        if (channels == 2) alpha = p[1] * 257u;
+      } else {
+        y = luminance16(p[0] * 257u, p[1] * 257u, p[2] * 257u);
+        if (channels == 4) alpha = p[3] * 257u;
+      }
+      out[i] = static_cast<std::uint16_t>(over_black16(y, alpha));
+    }
+    return;
+  }
   for (std::uint32_t i = 0; i < count; ++i) {
     const png_byte* p = row + static_cast<std::size_t>(i) * channels * 2;
-    auto sample = [p](int c) -> std::uint32_t {
-      return static_cast<std::uint32_t>(p[2 * c] << 8 | p[2 * c + 1]);
-    };
+    auto sample = [p](int c) -> std::uint32_t { return static_cast<std::uint32_t>(p[2 * c] << 8 | p[2 * c + 1]); };
     std::uint32_t y, alpha = 65535;
     if (channels <= 2) {
       y = sample(0);
       if (channels == 2) alpha = sample(1);
     } else {
-      // 0.299, 0.587 and 0.114 in units of 1/65536, summing to 65536 so that gray stays gray.
-      y = (19595 * sample(0) + 38470 * sample(1) + 7471 * sample(2) + 32768) >> 16;
+      y = luminance16(sample(0), sample(1), sample(2));
       if (channels == 4) alpha = sample(3);
     }
-    if (alpha != 65535) y = (y * alpha + 32767) / 65535;
-    out[i] = static_cast<std::uint16_t>(y);
+    out[i] = static_cast<std::uint16_t>(over_black16(y, alpha));
   }
+}
+
+void on_row(png_structp png, png_bytep row, png_uint_32 number, int pass) {
+  if (row == nullptr) return;
+  Reader* reader = reader_of(png);
+  if (!reader->interlaced) {
+    luminance(row, reader->channels, reader->depth, reader->width, reader->levels);
+    reader->sink->row(number, reader->levels, 0, 1, reader->width);
+    return;
+  }
+  // Without interlace handling libpng hands out each pass as a picture of its own; its pixels go to their
+  // places in the whole.
+  const png_uint_32 columns = PNG_PASS_COLS(reader->width, pass);
+  luminance(row, reader->channels, reader->depth, columns, reader->levels);
+  reader->sink->row(PNG_ROW_FROM_PASS_ROW(number, pass), reader->levels, PNG_COL_FROM_PASS_COL(0, pass),
+                    1u << PNG_PASS_COL_SHIFT(pass), columns);
+}
+
+void on_end(png_structp png, png_infop) { reader_of(png)->finished = true; }
+
+bool push(png_structp png, png_infop info, png_bytep data, std::size_t size) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_process_data(png, info, data, size);
+  return true;
 }
 
 }  // namespace
 
-std::optional<GrayPicture> decode_png_picture(std::string_view bytes, int max_width, int max_height,
-                                              std::string* error) {
-  constexpr std::size_t kSignature = 8;
-  if (bytes.size() < kSignature ||
-      png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, kSignature) != 0) {
-    *error = "is not a PNG file";
-    return std::nullopt;
-  }
-  Source source{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0, false, {}};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, on_error, on_warning);
+bool decode_png(ByteSource& source, RowSink& sink, std::string* error) {
+  Reader reader{};
+  reader.sink = &sink;
+  reader.error = error;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, on_error, on_warning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_read_struct(&png, nullptr, nullptr);
     *error = "cannot be read: libpng could not start";
-    return std::nullopt;
+    return false;
   }
-  png_set_read_fn(png, &source, read_bytes);
   // A corrupt chunk checksum is a damaged file, not a warning.
   png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+  // Ancillary chunks (text, colour profiles, times) are passed over unread: only the samples and the
+  // transparency matter here, and a compressed text or profile is not inflated for nothing.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  png_set_progressive_read_fn(png, &reader, on_info, on_row, on_end);
 
-  std::optional<GrayPicture> picture;
-  auto failed = [&]() {
-    if (source.ran_out) {
+  std::vector<png_byte> chunk(64 * 1024);
+  bool ok = true;
+  while (ok && !reader.finished) {
+    const std::size_t got = source.read(chunk.data(), chunk.size());
+    if (got == 0) {
       *error = "is cut short";
-    } else {
-      *error = std::string("is damaged: ") + source.message;
-    }
-  };
-  Header header{};
-  if (!read_header(png, info, &header)) {
-    failed();
-  } else if (std::uint64_t{header.width} * header.height > kMaxPicturePixels) {
-    *error = "is too large: " + std::to_string(header.width) + "x" + std::to_string(header.height) +
-             " pixels, more than " + std::to_string(kMaxPicturePixels);
-  } else {
-    AreaScaler scaler(header.width, header.height, max_width, max_height);
-    std::vector<png_byte> row(header.row_bytes);
-    std::vector<std::uint16_t> levels(header.width);
-    bool ok = true;
-    if (header.interlace == PNG_INTERLACE_NONE) {
-      for (png_uint_32 y = 0; ok && y < header.height; ++y) {
-        ok = read_row(png, row.data());
-        if (!ok) break;
-        luminance(row.data(), header.channels, header.width, levels.data());
-        scaler.add_row(y, levels.data(), 0, 1, header.width);
-      }
-    } else {
-      // Without interlace handling libpng hands out each pass as a picture of its own; its pixels go to
-      // their places in the whole.
-      for (int pass = 0; ok && pass < PNG_INTERLACE_ADAM7_PASSES; ++pass) {
-        const png_uint_32 columns = PNG_PASS_COLS(header.width, pass);
-        const png_uint_32 rows = PNG_PASS_ROWS(header.height, pass);
-        if (columns == 0 || rows == 0) continue;
-        for (png_uint_32 r = 0; r < rows; ++r) {
-          ok = read_row(png, row.data());
-          if (!ok) break;
-          luminance(row.data(), header.channels, columns, levels.data());
-          scaler.add_row(PNG_ROW_FROM_PASS_ROW(r, pass), levels.data(), PNG_COL_FROM_PASS_COL(0, pass),
-                         1u << PNG_PASS_COL_SHIFT(pass), columns);
-        }
-      }
-    }
-    if (ok) ok = read_end(png);
-    if (!ok) {
-      failed();
-    } else {
-      picture.emplace();
-      picture->source_width = header.width;
-      picture->source_height = header.height;
-      picture->width = scaler.out_width();
-      picture->height = scaler.out_height();
-      picture->scale = scaler.scale();
-      picture->pixels = scaler.result();
+      ok = false;
+    } else if (!push(png, info, chunk.data(), got)) {
+      if (!reader.stopped) *error = std::string("is damaged: ") + reader.message;
+      ok = false;
+    } else if (reader.extra_data) {
+      *error = "is damaged: its image data goes on past the last row";
+      ok = false;
     }
   }
+  std::free(reader.levels);
   png_destroy_read_struct(&png, &info, nullptr);
-  return picture;
+  return ok;
 }
 
 }  // namespace raduvod

@@ -10,10 +10,9 @@
 #include <string_view>
 #include <vector>
 
-namespace raduvod {
+#include "raduvod/picture_rows.h"
 
-// The most source pixels a picture may have: beyond it decoding would take minutes.
-inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 28;
+namespace raduvod {
 
 struct GrayPicture {
   std::uint32_t source_width = 0, source_height = 0;  // the file's own size

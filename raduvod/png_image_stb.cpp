@@ -3,10 +3,10 @@
 // page as on the desktop.
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "raduvod/core/area_scale.h"
-#include "raduvod/png_image.h"
+#include "raduvod/picture_rows.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -16,38 +16,37 @@
 
 namespace raduvod {
 
-std::optional<GrayPicture> decode_png_picture(std::string_view bytes, int max_width, int max_height,
-                                              std::string* error) {
-  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (bytes.size() < sizeof kSignature ||
-      bytes.compare(0, 8, std::string_view(reinterpret_cast<const char*>(kSignature), 8)) != 0) {
-    *error = "is not a PNG file";
-    return std::nullopt;
-  }
+bool decode_png(ByteSource& source, RowSink& sink, std::string* error) {
+  // stb_image decodes from memory: the file is read whole first.
+  std::string bytes;
+  char block[64 * 1024];
+  for (std::size_t got; (got = source.read(block, sizeof block)) > 0;) bytes.append(block, got);
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     *error = "is too large: more than 2 GiB";
-    return std::nullopt;
+    return false;
   }
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int size = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
     *error = std::string("is damaged: ") + stbi_failure_reason();
-    return std::nullopt;
+    return false;
   }
   if (std::uint64_t(width) * std::uint64_t(height) > kMaxPicturePixels) {
-    *error = "is too large: " + std::to_string(width) + "x" + std::to_string(height) + " pixels, more than " +
-             std::to_string(kMaxPicturePixels);
-    return std::nullopt;
+    *error = too_large_message(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
+    return false;
   }
+  const bool sixteen = stbi_is_16_bit_from_memory(data, size) != 0;
   std::unique_ptr<stbi_us, void (*)(void*)> samples(
       stbi_load_16_from_memory(data, size, &width, &height, &channels, 0), stbi_image_free);
   if (!samples) {
     *error = std::string("is damaged: ") + stbi_failure_reason();
-    return std::nullopt;
+    return false;
   }
-  AreaScaler scaler(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), max_width,
-                    max_height);
+  if (!sink.begin(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), sixteen ? 16 : 8,
+                  error)) {
+    return false;
+  }
   std::vector<std::uint16_t> levels(static_cast<std::size_t>(width));
   for (int y = 0; y < height; ++y) {
     const stbi_us* row = samples.get() + static_cast<std::size_t>(y) * width * channels;
@@ -58,25 +57,14 @@ std::optional<GrayPicture> decode_png_picture(std::string_view bytes, int max_wi
         level = p[0];
         if (channels == 2) alpha = p[1];
       } else {
-        // 0.299, 0.587 and 0.114 in units of 1/65536, summing to 65536 so that gray stays gray.
-        level = (19595 * std::uint32_t{p[0]} + 38470 * std::uint32_t{p[1]} + 7471 * std::uint32_t{p[2]} +
-                 32768) >>
-                16;
+        level = luminance16(p[0], p[1], p[2]);
         if (channels == 4) alpha = p[3];
       }
-      if (alpha != 65535) level = (level * alpha + 32767) / 65535;
-      levels[static_cast<std::size_t>(x)] = static_cast<std::uint16_t>(level);
+      levels[static_cast<std::size_t>(x)] = static_cast<std::uint16_t>(over_black16(level, alpha));
     }
-    scaler.add_row(static_cast<std::uint32_t>(y), levels.data(), 0, 1, static_cast<std::uint32_t>(width));
+    sink.row(static_cast<std::uint32_t>(y), levels.data(), 0, 1, static_cast<std::uint32_t>(width));
   }
-  GrayPicture picture;
-  picture.source_width = static_cast<std::uint32_t>(width);
-  picture.source_height = static_cast<std::uint32_t>(height);
-  picture.width = scaler.out_width();
-  picture.height = scaler.out_height();
-  picture.scale = scaler.scale();
-  picture.pixels = scaler.result();
-  return picture;
+  return true;
 }
 
 }  // namespace raduvod

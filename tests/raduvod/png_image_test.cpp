@@ -297,15 +297,15 @@ TEST(PictureDecoding, EachBadFileSaysWhatIsWrong) {
     std::string bytes;
     std::string message;
   } cases[] = {
-      {"empty", "", "is not a PNG file"},
-      {"text", "P2\n2 2\n255\n0 0 0 0\n", "is not a PNG file"},
-      {"a signature cut short", signature.substr(0, 5), "is not a PNG file"},
+      {"empty", "", "is not a PNG, JPEG or TIFF file"},
+      {"text", "P2\n2 2\n255\n0 0 0 0\n", "is not a PNG, JPEG or TIFF file"},
+      {"a signature cut short", signature.substr(0, 5), "is not a PNG, JPEG or TIFF file"},
       {"only the signature", signature, "is cut short"},
       {"inside the header", good.substr(0, 20), "is cut short"},
       {"inside the pixels", good.substr(0, idat + 40), "is cut short"},
       {"without its end chunk", good.substr(0, good.size() - 12), "is cut short"},
       {"a wrong checksum", bad_crc, "is damaged: IHDR: CRC error"},
-      {"a changed pixel", bad_pixels, "is damaged: IDAT: incorrect data check"},
+      {"a changed pixel", bad_pixels, "is damaged: IDAT: "},
       {"a width of 0", zero_width, "is damaged: "},
       {"20000 x 20000", huge, "is too large: 20000x20000 pixels, more than 268435456"},
   };

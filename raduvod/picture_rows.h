@@ -1,0 +1,96 @@
+// What the picture decoders share: the bytes they read, as a stream from a file or from memory, and the
+// sink their rows go to, one row at a time, as luminance. A decoder never holds its whole picture: what
+// is kept (a picture at full size, or one fitted into an image memory) is the sink's business.
+#ifndef RADUVOD_PICTURE_ROWS_H
+#define RADUVOD_PICTURE_ROWS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace raduvod {
+
+// The most source pixels a picture may have: beyond it decoding would take minutes.
+inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 28;
+
+// A file read front to back through a buffer of its own, or bytes in memory. A file may also be read
+// out of order where the host can seek in it (a regular file).
+class ByteSource {
+ public:
+  // Reads the open file (through the host's routines) and closes it at the end; at most max_bytes of it.
+  ByteSource(std::FILE* file, std::uint64_t max_bytes);
+  explicit ByteSource(std::string_view bytes);
+  ~ByteSource();
+  ByteSource(const ByteSource&) = delete;
+  ByteSource& operator=(const ByteSource&) = delete;
+
+  // Up to size bytes into out; fewer only at the end of the bytes (or of the bound).
+  std::size_t read(void* out, std::size_t size);
+  // The next bytes without taking them (up to kPeek of them; fewer at the end).
+  static constexpr std::size_t kPeek = 16;
+  std::string_view peek();
+  // Where the next read starts, and a jump elsewhere (false when the source cannot seek there).
+  std::uint64_t position() const { return position_; }
+  bool seek(std::uint64_t offset);
+  // The whole size when known (a regular file, or memory).
+  std::optional<std::uint64_t> size() const { return size_; }
+  // The bound was passed: more bytes followed than the source may read.
+  bool over_bound() const { return over_bound_; }
+
+ private:
+  std::size_t fill();
+  std::FILE* file_ = nullptr;
+  std::string_view memory_;
+  std::uint64_t max_bytes_ = UINT64_MAX;
+  std::uint64_t position_ = 0;       // of the next byte handed out
+  std::optional<std::uint64_t> size_;
+  bool over_bound_ = false;
+  bool ended_ = false;
+  // Bytes read from the file and not yet handed out: buffer_[at_, end_).
+  static constexpr std::size_t kBuffer = 64 * 1024;
+  unsigned char* buffer_ = nullptr;
+  std::size_t at_ = 0, end_ = 0;
+};
+
+class RowSink {
+ public:
+  virtual ~RowSink() = default;
+  // Before any row: the picture's size and its file's depth (8 when its samples have at most 8 bits,
+  // 16 otherwise). false stops the decoder, with the reason in *error.
+  virtual bool begin(std::uint32_t width, std::uint32_t height, int bits, std::string* error) = 0;
+  // Pixels x = first, first + step, ... (count of them) of row y, as 16-bit luminance (0..65535; an 8-bit
+  // level v arrives as 257 v). Rows come in any order (an interlaced picture sends them pass by pass),
+  // each pixel once.
+  virtual void row(std::uint32_t y, const std::uint16_t* levels, std::uint32_t first, std::uint32_t step,
+                   std::uint32_t count) = 0;
+};
+
+// Luminance of stored values, as 16-bit levels: 0.299, 0.587 and 0.114 in units of 1/65536, summing to
+// 65536 so that gray stays gray, and alpha laid over black.
+inline std::uint32_t luminance16(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return (19595 * r + 38470 * g + 7471 * b + 32768) >> 16;
+}
+inline std::uint32_t over_black16(std::uint32_t level, std::uint32_t alpha) {
+  return alpha == 65535 ? level : (level * alpha + 32767) / 65535;
+}
+// A 16-bit level as 8 bits, rounded to nearest.
+inline std::uint8_t level8(std::uint32_t level16) {
+  return static_cast<std::uint8_t>((level16 * 255 + 32767) / 65535);
+}
+
+// Decodes a PNG, JPEG or TIFF picture into the sink; false with what is wrong in *error ("is not a PNG,
+// JPEG or TIFF file", "is cut short", "is damaged: ...", "is too large: ...").
+bool decode_picture(ByteSource& source, RowSink& sink, std::string* error);
+
+// The decoders of each format, for a source whose first bytes are that format's signature.
+bool decode_png(ByteSource& source, RowSink& sink, std::string* error);
+
+// The message for a picture of more than kMaxPicturePixels.
+std::string too_large_message(std::uint64_t width, std::uint64_t height);
+
+}  // namespace raduvod
+
+#endif
