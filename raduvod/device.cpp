@@ -159,6 +159,11 @@ std::unique_ptr<Font> load_font(const std::string& path, std::string* error,
     return nullptr;
   }
   auto font = std::make_unique<Font>();
+  if (text->bytes().starts_with("OVGLYPHS")) {
+    if (font->load_compact(text->bytes(), kCompactFontSource)) return font;
+    *error = "RADUVOD_FONT: the font " + path + " holds compact glyphs that are damaged or of another format";
+    return nullptr;
+  }
   if (!font->load_hex(text->bytes(), &reason)) {
     *error = "RADUVOD_FONT: the font " + path + " is not usable: " + reason;
     return nullptr;

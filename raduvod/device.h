@@ -136,6 +136,9 @@ inline constexpr std::size_t kMaxImageBytes = std::size_t{256} << 20;
 // (and the package that provides it) when it cannot be read, or naming the bound when it is larger.
 // With a cache folder, the glyphs are taken from the compact form kept there for this very file, and
 // kept there after the text is read; the cache never makes the load fail.
+// A font file may hold the glyphs in compact form already, made by Font::save_compact with this source
+// (the page ships its font so): it is taken as it is, and the cache is not used.
+inline constexpr const char* kCompactFontSource = "compact glyph file";
 std::unique_ptr<Font> load_font(const std::string& path, std::string* error,
                                 const std::string& cache_folder = {});
 

@@ -43,6 +43,10 @@ KEYS = {
 }
 
 
+# What the page says over the canvas when the program has ended.
+ENDED = {"en": "The program has ended.", "ja": "プログラムが終了しました。"}
+
+
 class Failure(Exception):
     pass
 
@@ -276,14 +280,18 @@ def check_script(page, base_url, native, served, script, lang, work, save_button
         ended = page.eval("ovaldemoPage.ended")
         if ended != 0:
             raise Failure("%s: the page's program ended with status %s, the native one with 0" % (name, ended))
+        notice = page.eval("ovaldemoPage.notice")
+        if notice != ENDED[lang]:
+            raise Failure("%s: the page says %r over the canvas at the end, not %r" % (name, notice, ENDED[lang]))
+        # The words over the canvas are put aside to compare the picture beneath them.
+        page.eval("document.getElementById('notice').hidden = true")
     elif page.eval("ovaldemoPage.ended") is not None:
         raise Failure(name + ": the page's program ended, the native one waited for more input")
     web_transcript = page.eval("ovaldemoPage.transcript")
-    # The picture's line names its file, which the page fetched into a folder of its own.
-    def same_picture_path(lines):
-        return [" ".join([w[0], os.path.basename(w[1])] + w[2:]) if w[:1] == ["image"] and len(w) > 1 else line
-                for line, w in ((line, line.split(" ")) for line in lines)]
-    transcript, web_transcript = same_picture_path(transcript), same_picture_path(web_transcript)
+    # The picture's line names its file: the native program by the path it was given, the page by the
+    # file's own name.
+    transcript = [" ".join([w[0], os.path.basename(w[1])] + w[2:]) if w[:1] == ["image"] and len(w) > 1 else line
+                  for line, w in ((line, line.split(" ")) for line in transcript)]
     if web_transcript != transcript:
         raise Failure("%s: transcripts differ\n--- native\n%s\n--- page\n%s" % (name, "\n".join(transcript),
                                                                                "\n".join(web_transcript)))

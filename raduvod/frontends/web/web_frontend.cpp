@@ -51,7 +51,8 @@ EM_JS(void, page_discard_keys, (), {
   ovaldemoPage.keys.length = 0;
 });
 
-// Hands control back to the browser until an input event arrives or timeout_ms have passed.
+// Hands control back to the browser until an input event arrives or timeout_ms have passed (a negative
+// timeout: until an input event arrives).
 EM_ASYNC_JS(void, page_wait, (int timeout_ms), {
   await ovaldemoPage.wait(timeout_ms);
 });
@@ -71,18 +72,20 @@ class WebFrontend final : public Frontend {
   std::optional<MouseReport> poll_mouse(int timeout_ms) override {
     std::optional<MouseReport> report = take_mouse();
     if (!report && timeout_ms > 0) {
-      page_wait(timeout_ms);
+      wait(timeout_ms);
       report = take_mouse();
     }
+    if (report) quiet_ = false;
     return report;
   }
 
   std::optional<KeyInput> poll_keys(int timeout_ms) override {
     std::optional<KeyInput> input = take_key();
     if (!input && timeout_ms > 0) {
-      page_wait(timeout_ms);
+      wait(timeout_ms);
       input = take_key();
     }
+    if (input) quiet_ = false;
     return input;
   }
 
@@ -104,11 +107,13 @@ class WebFrontend final : public Frontend {
       }
     }
     if (!changed) return;
+    quiet_ = false;
     presented_ = true;
     page_present(rgba_.data(), kDisplayWidth, kDisplayHeight);
   }
 
   std::uint32_t ticks() override {
+    asked_time_ = true;
     if (replay_clock_) return replay_ticks_;
     return static_cast<std::uint32_t>(
         static_cast<std::uint64_t>((emscripten_get_now() - start_ms_) / kMsPerTick));
@@ -121,6 +126,17 @@ class WebFrontend final : public Frontend {
   }
 
  private:
+  // A wait that finds nothing to take. The program polls in a loop, and a wait of about a frame lets it
+  // run again soon; but when it only polled again since the last such wait, without reading the clock
+  // or changing the picture, nothing it does depends on time, and the wait lasts until input arrives:
+  // the page then does no work at all.
+  void wait(int timeout_ms) {
+    const bool idle = quiet_ && !asked_time_;
+    quiet_ = true;
+    asked_time_ = false;
+    page_wait(idle ? -1 : timeout_ms);
+  }
+
   std::optional<MouseReport> take_mouse() {
     std::int32_t e[4];
     if (!page_take_mouse(e)) return std::nullopt;
@@ -143,6 +159,8 @@ class WebFrontend final : public Frontend {
   std::vector<std::uint8_t> rgba_ =
       std::vector<std::uint8_t>(std::size_t{4} * kDisplayWidth * kDisplayHeight, 255);
   bool presented_ = false;
+  bool quiet_ = false;       // nothing came in and nothing was shown since the last wait
+  bool asked_time_ = false;  // the program read the clock since the last wait
 };
 
 }  // namespace
