@@ -16,6 +16,7 @@
 #include "raduvod/core/font.h"
 #include "raduvod/core/image_memory.h"
 #include "raduvod/core/memory_text.h"
+#include "raduvod/core/picture_store.h"
 #include "raduvod/core/prompt_dialog.h"
 #include "raduvod/frontends/frontend.h"
 #include "raduvod/recorder.h"
@@ -84,6 +85,20 @@ class Device {
   // written) into an area of PromptDialog::kAnswerArea bytes.
   std::int32_t dialog_run(std::int32_t handle, char* area);
 
+  // Functions of our own (device_ours.cpp). The picture kept at its own resolution, in the device's own
+  // memory: own_picture_load reads a picture file in place of it (the kept one stays when the file
+  // cannot be read; false with the file's name and what is wrong in *error).
+  PictureStore& picture() { return picture_; }
+  bool own_picture_load(const std::string& path, std::string* error);
+  // A view of the kept picture into the displayed gray memory; false when there is no picture or that
+  // memory, or the view is out of range.
+  bool own_picture_view(double zoom, double origin_x, double origin_y);
+  // The next input event; when none is waiting, presents the frame if it changed and waits up to
+  // wait_ms for one. kNone when none came. The cursor stays where the program puts it.
+  InputEvent own_event(std::int32_t wait_ms);
+  // A line of the program's own into the transcript; nothing when there is none.
+  void own_transcript(const char* utf8);
+
   // One report of function 1006; presents the frame and waits about a frame when nothing is waiting.
   MouseReport mouse();
   // Where SIGINT or SIGTERM has come: finishes and ends the process (128 + the signal's number). Every
@@ -110,6 +125,7 @@ class Device {
   std::unique_ptr<Frontend> frontend_;
   std::unique_ptr<Frame> frame_;
   ImageMemories memories_;
+  PictureStore picture_;
   std::int32_t input_channel_ = 0;
   std::uint64_t presented_generation_ = ~std::uint64_t{0};
   // The gray picture under the planes as last presented: the program may change a memory through its

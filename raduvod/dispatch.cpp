@@ -8,6 +8,7 @@
 
 #include "raduvod/area_store.h"
 #include "raduvod/device.h"
+#include "syslib/ours.h"
 
 namespace raduvod {
 namespace {
@@ -62,6 +63,60 @@ SysWord fill_system_record(Device& d, const ParamBlock& b) {
     for (int i = 0; i < 4; ++i) record[4 * k + i] = static_cast<std::uint8_t>(u >> (8 * i));
   }
   return word(0);
+}
+
+// ---- Functions of our own (syslib/ours.h), user family 9000..9099: not the system's ----
+
+void fill_picture_info(const PictureStore& p, OwnPictureInfo* info) {
+  *info = OwnPictureInfo{static_cast<std::int32_t>(p.width()), static_cast<std::int32_t>(p.height()), p.bits(),
+                         p.black(), p.white()};
+}
+
+// 9000: loads the picture file named by w1 in place of the kept one and fills the info at w2 (when not
+// null); -1 with the reason in the area at w3 of w4 bytes, cut at a character's edge and terminated when
+// w4 is at least 1. The picture kept before stays when the file cannot be read.
+SysWord own_picload(Device& d, const ParamBlock& b) {
+  const char* path = address<const char>(b, 1);
+  std::string error;
+  const bool loaded = path != nullptr ? d.own_picture_load(path, &error) : (error = "no file name given", false);
+  if (loaded) {
+    if (auto* info = address<OwnPictureInfo>(b, 2)) fill_picture_info(d.picture(), info);
+    return word(0);
+  }
+  char* area = address<char>(b, 3);
+  const std::int32_t size = arg(b, 4);
+  if (area != nullptr && size >= 1) {
+    std::size_t n = std::min(error.size(), static_cast<std::size_t>(size) - 1);
+    while (n > 0 && n < error.size() && (static_cast<unsigned char>(error[n]) & 0xC0) == 0x80) --n;
+    std::memcpy(area, error.data(), n);
+    area[n] = '\0';
+  }
+  return word(-1);
+}
+
+// 9010: the next input event into the record at w1, waiting up to w2 ms (0..60000; less is 0, more is
+// 60000) when none is waiting; 1 with an event, 0 with none, -1 for a null record (no wait).
+SysWord own_event(Device& d, const ParamBlock& b) {
+  auto* out = address<OwnEvent>(b, 1);
+  if (out == nullptr) return word(-1);
+  const InputEvent e = d.own_event(std::clamp<std::int32_t>(arg(b, 2), 0, 60000));
+  OwnEvent event{};
+  switch (e.kind) {
+    case InputEvent::Kind::kNone: event.kind = OWN_EVENT_NONE; break;
+    case InputEvent::Kind::kMove: event.kind = OWN_EVENT_MOVE; break;
+    case InputEvent::Kind::kPress: event.kind = OWN_EVENT_PRESS; break;
+    case InputEvent::Kind::kRelease: event.kind = OWN_EVENT_RELEASE; break;
+    case InputEvent::Kind::kWheel: event.kind = OWN_EVENT_WHEEL; break;
+    case InputEvent::Kind::kKey: event.kind = OWN_EVENT_KEY; break;
+  }
+  event.x = e.x;
+  event.y = e.y;
+  event.button = e.button;
+  event.buttons = e.buttons;
+  event.wheel = e.wheel;
+  std::memcpy(event.key, e.key.data(), std::min(e.key.size(), sizeof event.key - 1));
+  *out = event;
+  return word(event.kind == OWN_EVENT_NONE ? 0 : 1);
 }
 
 // User family. Words named are the only ones read.
@@ -352,6 +407,41 @@ constexpr Function kUserFunctions[] = {
      [](Device& d, const ParamBlock& b) {
        write_int(b, 1, d.display().cursor_x());
        write_int(b, 2, d.display().cursor_y());
+       return word(0);
+     }},
+    // ---- Functions of our own, 9000..9099 (syslib/ours.h) ----
+    {9000, own_picload},
+    // 9001: the kept picture's info into the record at w1; -1 when no picture is kept or w1 is null
+    {9001,
+     [](Device& d, const ParamBlock& b) {
+       auto* info = address<OwnPictureInfo>(b, 1);
+       if (info == nullptr || !d.picture().has_picture()) return word(-1);
+       fill_picture_info(d.picture(), info);
+       return word(0);
+     }},
+    // 9002: the samples of the picture rectangle w1 x, w2 y, w3 width, w4 height (each size 1..256) into
+    // w5 at the picture's own depth, the nearest pixel inside for a sample outside; -1 when no picture is
+    // kept, a size is out of range or w5 is null
+    {9002,
+     [](Device& d, const ParamBlock& b) {
+       return word(d.picture().read(arg(b, 1), arg(b, 2), arg(b, 3), arg(b, 4), address<std::uint16_t>(b, 5)) ? 0
+                                                                                                           : -1);
+     }},
+    // 9003: shows the view at w1 (zoom, origin) through the displayed gray memory; -1 when no picture is
+    // kept, the displayed memory does not exist, w1 is null or the zoom is not within 1/4096..16
+    {9003,
+     [](Device& d, const ParamBlock& b) {
+       const auto* view = address<const OwnView>(b, 1);
+       return word(view != nullptr && d.own_picture_view(view->zoom, view->origin_x, view->origin_y) ? 0 : -1);
+     }},
+    {9010, own_event},
+    // 9030: the UTF-8 line at w1 into the transcript, a control character in it shown as U+FFFD; -1 for
+    // a null line
+    {9030,
+     [](Device& d, const ParamBlock& b) {
+       const char* line = address<const char>(b, 1);
+       if (line == nullptr) return word(-1);
+       d.own_transcript(line);
        return word(0);
      }},
 };

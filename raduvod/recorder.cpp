@@ -29,6 +29,37 @@ void InputRecorder::report(const MouseReport& r) {
   if (r.reports > 1) idle_ = r.reports - 1;
 }
 
+void InputRecorder::event(const InputEvent& e) {
+  if (!file_.is_open()) return;
+  if (e.kind == InputEvent::Kind::kNone) {
+    idle_ += e.idle;
+    return;
+  }
+  flush_idle();
+  const std::string at = " " + std::to_string(e.x) + " " + std::to_string(e.y);
+  switch (e.kind) {
+    case InputEvent::Kind::kMove:
+      file_.write_line("move" + at);
+      break;
+    case InputEvent::Kind::kPress:
+      file_.write_line("press " + std::to_string(e.button) + at);
+      break;
+    case InputEvent::Kind::kRelease:
+      file_.write_line("release " + std::to_string(e.button) + at);
+      break;
+    case InputEvent::Kind::kWheel:
+      file_.write_line("wheel " + std::to_string(e.wheel) + at);
+      break;
+    case InputEvent::Kind::kKey:
+      file_.write_line("key " + e.key);
+      return;  // a key is not a place
+    case InputEvent::Kind::kNone:
+      break;
+  }
+  x_ = e.x;
+  y_ = e.y;
+}
+
 void InputRecorder::keys(const KeyInput& input) {
   if (!file_.is_open()) return;
   flush_idle();

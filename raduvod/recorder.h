@@ -28,6 +28,9 @@ class InputRecorder {
   bool is_open() const { return file_.is_open(); }
   // One report of the mouse: a press, a move to a new position, or reports without either (gathered).
   void report(const MouseReport& report);
+  // An input event a program of ours took: a move, press, release, wheel or key line, or for none the
+  // reports of nothing it stands for (gathered).
+  void event(const InputEvent& event);
   // Typed input a dialog took: a `type TEXT` or a `key NAME` line.
   void keys(const KeyInput& input);
   // Writes what is gathered and closes the script.

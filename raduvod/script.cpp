@@ -10,8 +10,22 @@
 namespace raduvod {
 namespace {
 
-constexpr std::array<const char*, 12> kKeyNames = {"Enter", "Escape", "Backspace", "Tab",  "Delete", "Left",
-                                                   "Right", "Up",     "Down",      "Home", "End",    "Space"};
+constexpr std::array<const char*, 14> kKeyNames = {"Enter", "Escape", "Backspace", "Tab",  "Delete", "Left",   "Right",
+                                                   "Up",    "Down",   "Home",      "End",  "Space",  "PageUp", "PageDown"};
+
+// The name of a key as a script writes it: one of kKeyNames in any case, given back as listed, or one
+// printable character (a letter given back in upper case). `#` cannot be named: it starts a comment.
+std::optional<std::string> key_name(std::string_view word) {
+  if (word.size() == 1 && word[0] > ' ' && word[0] < 0x7F) {
+    const char c = word[0];
+    return std::string(1, c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  }
+  for (const char* name : kKeyNames) {
+    if (word.size() == std::char_traits<char>::length(name) && strncasecmp(word.data(), name, word.size()) == 0)
+      return std::string(name);
+  }
+  return std::nullopt;
+}
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -47,11 +61,13 @@ constexpr std::int64_t kInt32Min = INT32_MIN, kInt32Max = INT32_MAX;
 const char* expected_form(std::string_view verb) {
   if (verb == "move") return "move X Y";
   if (verb == "press") return "press 1 X Y or press 2 X Y";
+  if (verb == "release") return "release 1 X Y or release 2 X Y";
+  if (verb == "wheel") return "wheel N X Y with N a number of steps other than 0 (positive away from the user)";
   if (verb == "idle") return "idle N with N from 0 to 2147483647";
   if (verb == "type") return "type TEXT";
   if (verb == "key")
     return "key NAME with NAME one of Enter, Escape, Backspace, Tab, Delete, Left, Right, Up, "
-           "Down, Home, End, Space";
+           "Down, Home, End, Space, PageUp, PageDown, or one letter, digit or sign";
   if (verb == "capture") return "capture FILE.png with FILE.png a plain file name, without a folder";
   return nullptr;
 }
@@ -77,13 +93,24 @@ bool parse_line(std::string_view line, const std::vector<std::string_view>& word
     event->y = static_cast<std::int32_t>(b);
     return true;
   }
-  if (verb == "press") {
+  if (verb == "press" || verb == "release") {
     if (words.size() != 4 || !parse_int(words[1], 1, 2, &c) ||
         !parse_int(words[2], kInt32Min, kInt32Max, &a) || !parse_int(words[3], kInt32Min, kInt32Max, &b)) {
       return false;
     }
-    event->kind = ScriptEvent::Kind::kPress;
+    event->kind = verb == "press" ? ScriptEvent::Kind::kPress : ScriptEvent::Kind::kRelease;
     event->key = static_cast<std::int32_t>(c);
+    event->x = static_cast<std::int32_t>(a);
+    event->y = static_cast<std::int32_t>(b);
+    return true;
+  }
+  if (verb == "wheel") {
+    if (words.size() != 4 || !parse_int(words[1], kInt32Min + 1, kInt32Max, &c) || c == 0 ||
+        !parse_int(words[2], kInt32Min, kInt32Max, &a) || !parse_int(words[3], kInt32Min, kInt32Max, &b)) {
+      return false;
+    }
+    event->kind = ScriptEvent::Kind::kWheel;
+    event->count = c;
     event->x = static_cast<std::int32_t>(a);
     event->y = static_cast<std::int32_t>(b);
     return true;
@@ -108,15 +135,11 @@ bool parse_line(std::string_view line, const std::vector<std::string_view>& word
   }
   if (verb == "key") {
     if (words.size() != 2) return false;
-    for (const char* name : kKeyNames) {
-      if (words[1].size() == std::char_traits<char>::length(name) &&
-          strncasecmp(words[1].data(), name, words[1].size()) == 0) {
-        event->kind = ScriptEvent::Kind::kKey;
-        event->text = name;
-        return true;
-      }
-    }
-    return false;
+    std::optional<std::string> name = key_name(words[1]);
+    if (!name) return false;
+    event->kind = ScriptEvent::Kind::kKey;
+    event->text = std::move(*name);
+    return true;
   }
   if (verb == "capture") {
     if (words.size() != 2 || !is_capture_name(words[1])) return false;
@@ -200,7 +223,7 @@ ScriptReader::Next ScriptReader::next(ScriptEvent* event, std::string* error) {
       const char* form = expected_form(words[0]);
       failure_ = where() + "expected " +
                  (form ? std::string(form)
-                       : "an event (move, press, idle, type, key or capture), found \"" +
+                       : "an event (move, press, release, wheel, idle, type, key or capture), found \"" +
                              std::string(words[0]) + "\"");
       if (form && words[0] == "capture" && words.size() == 2)
         failure_ += ", found \"" + std::string(words[1]) + "\"";

@@ -2,11 +2,20 @@
 // are ignored.
 //
 //   move X Y           the mouse moves to (X, Y)
-//   press 1 X Y        the first (left) key is pressed at (X, Y); press 2 for the second key
+//   press 1 X Y        the first (left) key is pressed at (X, Y); press 2 for the second key. It stays
+//                      held until its release: a move while a key is held is a drag
+//   release 1 X Y      the first key is released at (X, Y); release 2 for the second key
+//   wheel N X Y        the wheel turns N steps (not 0; positive away from the user) at (X, Y)
 //   idle N             N mouse reports without a press
 //   type TEXT          text typed into a dialog (the rest of the line, blanks kept)
-//   key NAME           one key pressed in a dialog: Enter, Escape, Backspace, Tab, Delete, Left, Right,
-//                      Up, Down, Home, End, Space
+//   key NAME           one key pressed: Enter, Escape, Backspace, Tab, Delete, Left, Right, Up, Down,
+//                      Home, End, Space, PageUp, PageDown (in any case), or one printable character
+//                      other than `#` (a letter in either case is the key of its upper-case letter).
+//                      In a dialog Enter gives the answer, Escape cancels, Backspace takes the last
+//                      character back and Space types a blank; the others do nothing there
+//
+// The mouse report (function 1006) sees moves and presses; a release moves the mouse to its place, and
+// wheel and key lines are passed over. Input events of our own (function 9010) see every line.
 //   capture FILE.png   the picture at this point as PNG, in the capture folder: FILE.png is a plain file
 //                      name, without a folder part
 //
@@ -26,13 +35,13 @@
 namespace raduvod {
 
 struct ScriptEvent {
-  enum class Kind { kMove, kPress, kIdle, kType, kKey, kCapture };
+  enum class Kind { kMove, kPress, kRelease, kWheel, kIdle, kType, kKey, kCapture };
   Kind kind;
   std::int64_t line = 0;  // where it came from, for messages
   std::int32_t x = 0;     // move, press: as written; the front end clamps to the display
   std::int32_t y = 0;
-  std::int32_t key = 0;    // press: 1 or 2
-  std::int64_t count = 0;  // idle
+  std::int32_t key = 0;    // press, release: 1 or 2
+  std::int64_t count = 0;  // idle; wheel: the steps
   std::string text;        // type: the text; key: the key's name as listed above; capture: the file
 };
 

@@ -32,6 +32,23 @@ struct KeyInput {
   std::string key;
 };
 
+// One input event for the programs of our own, which see more than the mouse report: a move (with the
+// keys held, so that a move while a key is held is a drag), a press and a release of either mouse key,
+// the wheel, and keys pressed outside a dialog.
+struct InputEvent {
+  enum class Kind { kNone, kMove, kPress, kRelease, kWheel, kKey };
+  Kind kind = Kind::kNone;
+  std::int32_t x = 0, y = 0;  // device pixels, clamped to the display
+  std::int32_t button = 0;    // press, release: 1 the first (left) key, 2 the second
+  std::int32_t buttons = 0;   // the keys held after the event: bit 0 the first, bit 1 the second
+  std::int32_t wheel = 0;     // wheel: steps, positive away from the user
+  // key: its name as a script's `key` line has it: a letter (upper case), digit or sign ("N", "+"), or a
+  // name ("Enter", "Home", "Left", "Backspace", "Delete", "Escape", ...).
+  std::string key;
+  // none: how many reports of nothing it stands for (a script's `idle N` is one event for N).
+  std::int64_t idle = 1;
+};
+
 // What the device gives a front end when it starts it.
 struct FrontendContext {
   // The picture as the user sees it now (planes through the palette, the cursor on top).
@@ -57,6 +74,25 @@ class Frontend {
   // The next typed input for a dialog; nullopt when none is waiting after timeout_ms. A front end that
   // brings in no typed input keeps this one.
   virtual std::optional<KeyInput> poll_keys(int /*timeout_ms*/) { return std::nullopt; }
+  // The next input event; nullopt when none came within timeout_ms. A front end that knows only mouse
+  // reports and dialog keys keeps this one, made of them: a press is a press (no release follows), any
+  // other report a move, and a named key a key; typed text is not a key.
+  virtual std::optional<InputEvent> poll_event(int timeout_ms) {
+    if (std::optional<KeyInput> keys = poll_keys(0); keys && !keys->key.empty()) {
+      InputEvent e;
+      e.kind = InputEvent::Kind::kKey;
+      e.key = keys->key;
+      return e;
+    }
+    const std::optional<MouseReport> report = poll_mouse(timeout_ms);
+    if (!report) return std::nullopt;
+    InputEvent e;
+    e.kind = report->code != 0 ? InputEvent::Kind::kPress : InputEvent::Kind::kMove;
+    e.x = report->x_px;
+    e.y = report->y_px;
+    e.button = report->code;
+    return e;
+  }
   // A dialog opens: typed input that came before it is not meant for it. A script keeps its order and
   // drops nothing.
   virtual void discard_keys() {}

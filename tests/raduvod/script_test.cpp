@@ -53,6 +53,26 @@ TEST(Script, EveryEventWithCommentsAndBlankLines) {
   EXPECT_EQ(e[7].line, 10);
 }
 
+TEST(Script, ReleasesWheelsAndKeysOutsideADialog) {
+  std::string error;
+  auto events = parse_script("release 2 7 -8\nwheel -3 1 2\nkey n\nkey +\nkey pagedown # next page\n", "s.txt", &error);
+  ASSERT_TRUE(events) << error;
+  ASSERT_EQ(events->size(), 5u);
+  const auto& e = *events;
+  EXPECT_EQ(e[0].kind, Kind::kRelease);
+  EXPECT_EQ(e[0].key, 2);
+  EXPECT_EQ(e[0].x, 7);
+  EXPECT_EQ(e[0].y, -8);
+  EXPECT_EQ(e[1].kind, Kind::kWheel);
+  EXPECT_EQ(e[1].count, -3);
+  EXPECT_EQ(e[1].x, 1);
+  EXPECT_EQ(e[1].y, 2);
+  // Letters name their key in upper case, names are given back as listed.
+  EXPECT_EQ(e[2].text, "N");
+  EXPECT_EQ(e[3].text, "+");
+  EXPECT_EQ(e[4].text, "PageDown");
+}
+
 TEST(Script, EmptyScriptHasNoEvents) {
   std::string error;
   auto events = parse_script("", "e.txt", &error);
@@ -93,7 +113,19 @@ TEST(Script, MalformedLinesNameFileLineAndForm) {
       {"capture .png", "expected capture FILE.png"},
       {"capture ..png", nullptr},
       {"capture x.PNG", nullptr},
-      {"click 1 2", "expected an event (move, press, idle, type, key or capture), found \"click\""},
+      {"click 1 2", "expected an event (move, press, release, wheel, idle, type, key or capture), found \"click\""},
+      {"release 3 1 1", "expected release 1 X Y or release 2 X Y"},
+      {"release 1 1", "expected release 1 X Y"},
+      {"release 2 5 5", nullptr},
+      {"wheel 0 1 1", "expected wheel N X Y"},
+      {"wheel 1 2", "expected wheel N X Y"},
+      {"wheel -2147483648 1 2", "expected wheel N X Y"},
+      {"wheel -3 1 2", nullptr},
+      {"key ab", "expected key NAME"},
+      {"key \xC3\xA9", "expected key NAME"},
+      {"key +", nullptr},
+      {"key n", nullptr},
+      {"key pageup", nullptr},
       {"MOVE 1 2", "found \"MOVE\""},
   };
   for (const Case& c : cases) {

@@ -245,9 +245,8 @@ std::optional<MouseReport> HeadlessFrontend::poll_mouse(int) {
     switch (event.kind) {
       case ScriptEvent::Kind::kMove:
       case ScriptEvent::Kind::kPress:
-        position_.x_px = std::clamp<std::int32_t>(event.x, 0, kDisplayWidth - 1);
-        position_.y_px = std::clamp<std::int32_t>(event.y, 0, kDisplayHeight - 1);
-        ticks_ += kTickStep;
+      case ScriptEvent::Kind::kRelease:
+        move_to(event);
         return MouseReport{position_.x_px, position_.y_px,
                            event.kind == ScriptEvent::Kind::kPress ? event.key : 0};
       case ScriptEvent::Kind::kIdle:
@@ -255,11 +254,65 @@ std::optional<MouseReport> HeadlessFrontend::poll_mouse(int) {
         // The clock moves on by the whole idle at once (modulo 2^32, as the counter does).
         ticks_ += static_cast<std::uint32_t>(static_cast<std::uint64_t>(event.count) * kTickStep);
         return MouseReport{position_.x_px, position_.y_px, 0, event.count};
+      case ScriptEvent::Kind::kWheel:
       case ScriptEvent::Kind::kType:
       case ScriptEvent::Kind::kKey:
       case ScriptEvent::Kind::kCapture:
-        break;  // typed input belongs to a dialog; a mouse poll passes over it
+        break;  // the wheel, and typed input, which belongs to a dialog: a mouse poll passes over them
     }
+  }
+}
+
+void HeadlessFrontend::move_to(const ScriptEvent& event) {
+  position_.x_px = std::clamp<std::int32_t>(event.x, 0, kDisplayWidth - 1);
+  position_.y_px = std::clamp<std::int32_t>(event.y, 0, kDisplayHeight - 1);
+  const std::int32_t bit = event.key == 2 ? 2 : 1;
+  if (event.kind == ScriptEvent::Kind::kPress) held_ |= bit;
+  if (event.kind == ScriptEvent::Kind::kRelease) held_ &= ~bit;
+  ticks_ += kTickStep;
+}
+
+std::optional<InputEvent> HeadlessFrontend::poll_event(int) {
+  for (;;) {
+    run_captures_or_end();
+    const ScriptEvent* e = peek();
+    if (e == nullptr) end_of_script();
+    last_line_ = e->line;
+    const ScriptEvent event = *e;
+    take();
+    InputEvent out;
+    switch (event.kind) {
+      case ScriptEvent::Kind::kMove:
+      case ScriptEvent::Kind::kPress:
+      case ScriptEvent::Kind::kRelease:
+      case ScriptEvent::Kind::kWheel:
+        move_to(event);
+        out.kind = event.kind == ScriptEvent::Kind::kMove    ? InputEvent::Kind::kMove
+                   : event.kind == ScriptEvent::Kind::kPress ? InputEvent::Kind::kPress
+                   : event.kind == ScriptEvent::Kind::kWheel ? InputEvent::Kind::kWheel
+                                                             : InputEvent::Kind::kRelease;
+        if (event.kind == ScriptEvent::Kind::kPress || event.kind == ScriptEvent::Kind::kRelease)
+          out.button = event.key;
+        if (event.kind == ScriptEvent::Kind::kWheel) out.wheel = static_cast<std::int32_t>(event.count);
+        break;
+      case ScriptEvent::Kind::kKey:
+        ticks_ += kTickStep;
+        out.kind = InputEvent::Kind::kKey;
+        out.key = event.text;
+        break;
+      case ScriptEvent::Kind::kIdle:
+        if (event.count == 0) continue;
+        ticks_ += static_cast<std::uint32_t>(static_cast<std::uint64_t>(event.count) * kTickStep);
+        out.idle = event.count;
+        break;
+      case ScriptEvent::Kind::kType:
+      case ScriptEvent::Kind::kCapture:
+        continue;  // typed text belongs to a dialog
+    }
+    out.x = position_.x_px;
+    out.y = position_.y_px;
+    out.buttons = held_;
+    return out;
   }
 }
 

@@ -34,6 +34,9 @@ class HeadlessFrontend final : public Frontend {
 
   std::optional<MouseReport> poll_mouse(int timeout_ms) override;
   std::optional<KeyInput> poll_keys(int timeout_ms) override;
+  // Every line is an event here: a move carries the keys that presses hold until their releases, and
+  // `idle N` is one event of nothing that stands for N. Typed text belongs to a dialog and is passed over.
+  std::optional<InputEvent> poll_event(int timeout_ms) override;
   void present(const Frame&) override {}
   bool shows_frames() const override { return false; }
   std::uint32_t ticks() override { return ticks_; }
@@ -49,6 +52,8 @@ class HeadlessFrontend final : public Frontend {
   bool run_captures(std::string* error);
   // The same while the program runs: a capture that cannot be written ends the run.
   void run_captures_or_end();
+  // The position (clamped), the keys held and the clock after a move, press, release or wheel line.
+  void move_to(const ScriptEvent& event);
   [[noreturn]] void end_of_script();
 
   FrontendContext context_;
@@ -58,6 +63,7 @@ class HeadlessFrontend final : public Frontend {
   bool ended_ = false;
   std::int64_t last_line_ = 0;
   MouseReport position_{kCursorHome.x, kCursorHome.y, 0};
+  std::int32_t held_ = 0;  // bit 0 the first key, bit 1 the second: pressed and not yet released
   std::uint32_t ticks_ = 0;
 };
 
