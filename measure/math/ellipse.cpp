@@ -19,27 +19,28 @@ double tilt_degrees(const Ellipse& e) {
 
 namespace {
 
-// The root s of (r0 z0 / (s + r0))^2 + (z1 / (s + 1))^2 = 1, where r0 = (e0 / e1)^2 >= 1 and
-// z0, z1 > 0; g is the function's value at s = 0, whose sign brackets the root.
+// The root t > 0 of (r0 z0 / (t + r0 - 1))^2 + (z1 / t)^2 = 1, where r0 = (e0 / e1)^2 >= 1 and
+// z0, z1 > 0; g is the function's value at t = 1, whose sign brackets the root. The unknown is kept as t
+// (not t - 1) so that a point next to the major axis, where the root is about z1, keeps its precision.
 double bisect_root(double r0, double z0, double z1, double g) {
   const double n0 = r0 * z0;
-  double s0 = z1 - 1.0;
-  double s1 = g < 0 ? 0.0 : std::hypot(n0, z1) - 1.0;
-  double s = 0;
-  for (int i = 0; i < 1100; ++i) {
-    s = 0.5 * (s0 + s1);
-    if (s == s0 || s == s1) break;
-    const double ratio0 = n0 / (s + r0), ratio1 = z1 / (s + 1.0);
+  double t0 = z1;
+  double t1 = g < 0 ? 1.0 : std::hypot(n0, z1);
+  double t = 0;
+  for (int i = 0; i < 2200; ++i) {
+    t = 0.5 * (t0 + t1);
+    if (t == t0 || t == t1) break;
+    const double ratio0 = n0 / (t + (r0 - 1.0)), ratio1 = z1 / t;
     const double value = ratio0 * ratio0 + ratio1 * ratio1 - 1.0;
     if (value > 0) {
-      s0 = s;
+      t0 = t;
     } else if (value < 0) {
-      s1 = s;
+      t1 = t;
     } else {
       break;
     }
   }
-  return s;
+  return t;
 }
 
 // The nearest point (x0, x1) to (y0, y1) on the ellipse with semi-axes e0 >= e1 > 0 along the
@@ -51,9 +52,9 @@ void nearest_in_quadrant(double e0, double e1, double y0, double y1, double* x0,
       const double g = z0 * z0 + z1 * z1 - 1.0;
       if (g != 0) {
         const double r0 = (e0 / e1) * (e0 / e1);
-        const double s = bisect_root(r0, z0, z1, g);
-        *x0 = r0 * y0 / (s + r0);
-        *x1 = y1 / (s + 1.0);
+        const double t = bisect_root(r0, z0, z1, g);
+        *x0 = r0 * y0 / (t + (r0 - 1.0));
+        *x1 = y1 / t;
       } else {
         *x0 = y0;
         *x1 = y1;
