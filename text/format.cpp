@@ -261,18 +261,110 @@ int32_t write_sign(double value, char* text, int32_t signmode) {
   return at;
 }
 
+// Answers where the NUL is, as the two conversions below do.
 char* write_non_finite(double value, char* text, int32_t signmode, int32_t upper) {
   char* p = text + write_sign(value, text, signmode);
   const char* word = std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
   std::memcpy(p, word, 4);
-  return text;
+  return p + 3;
+}
+
+// 0.5 x 10^-precision, the rounding term of both conversions. The precisions that the area can show are
+// looked up in a table made once with the standard power function, so each term is the same to the bit
+// as the function gives it; a larger precision asks the function.
+double half_unit(int32_t precision) {
+  constexpr int32_t kKept = kAreaFit;
+  static const auto table = [] {
+    struct Terms {
+      double at[kKept];
+    } t;
+    for (int32_t p = 0; p < kKept; ++p) t.at[p] = 0.5 * std::pow(10.0, -p);
+    return t;
+  }();
+  return precision >= 0 && precision < kKept ? table.at[precision] : 0.5 * std::pow(10.0, -precision);
+}
+
+// The fixed-point conversion of Lib_fixconv; answers where the NUL is.
+char* write_fixed(double value, char* text, int32_t precision, int32_t signmode) {
+  if (!std::isfinite(value)) return write_non_finite(value, text, signmode, 0);
+  if (precision < 0) precision = 0;
+  char* p = text + write_sign(value, text, signmode);
+  if (value < 0) value = -value;
+  value = value + half_unit(precision);
+  // Below 2^31 this is the int32 truncation; above it the digits come from the double itself.
+  const double whole = std::trunc(value);
+  double fraction = value - whole;
+  p += write_whole(whole, p);
+  *p++ = '.';
+  for (int32_t k = 0; k < precision; ++k) {
+    fraction = fraction * 10;
+    const int digit = static_cast<int>(fraction);
+    *p++ = static_cast<char>('0' + digit);
+    fraction = fraction - digit;
+  }
+  *p = '\0';
+  return p;
+}
+
+// The exponent conversion of Lib_expconv; answers where the NUL is.
+char* write_exponent(double value, char* text, int32_t precision, int32_t signmode, int32_t upper) {
+  if (!std::isfinite(value)) return write_non_finite(value, text, signmode, upper);
+  if (precision < 0) precision = 0;
+  char* p = text + write_sign(value, text, signmode);
+  if (value < 0) value = -value;
+  int32_t exponent = 0;
+  int32_t leading = 0;
+  double fraction = 0;
+  if (value != 0) {
+    const double l = std::log10(value);
+    exponent = static_cast<int32_t>(l);
+    double m = std::pow(10.0, l - exponent);
+    m = m + half_unit(precision);
+    if (m >= 10) {  // the rounding carried into a second digit: one digit fewer, one exponent more
+      m = m / 10;
+      ++exponent;
+    }
+    leading = static_cast<int32_t>(m);
+    fraction = (m - leading) * 10;
+  }
+  *p++ = static_cast<char>('0' + leading);
+  *p++ = '.';
+  for (int32_t k = 0; k < precision; ++k) {
+    const int digit = static_cast<int>(fraction);
+    *p++ = static_cast<char>('0' + digit);
+    fraction = (fraction - digit) * 10;
+  }
+  const char e = upper ? 'E' : 'e';
+  *p++ = e;
+  if (exponent < 0) {
+    *p++ = '-';
+    exponent = -exponent;
+  } else {
+    *p++ = '+';
+  }
+  if (exponent > 308) {
+    p = text;
+    *p++ = '*';
+    *p++ = '.';
+    for (int32_t k = 0; k < precision; ++k) *p++ = '*';
+    *p++ = e;
+    *p++ = '*';
+    *p++ = '*';
+    *p++ = '*';
+  } else {
+    if (exponent >= 100) *p++ = static_cast<char>('0' + exponent / 100);
+    *p++ = static_cast<char>('0' + exponent / 10 % 10);
+    *p++ = static_cast<char>('0' + exponent % 10);
+  }
+  *p = '\0';
+  return p;
 }
 
 // Length of the fixed-point text at this precision, without writing it.
 int64_t fixed_length(double value, int32_t precision, int32_t signmode) {
   const int64_t sign = (signmode >= 2 || value < 0 || (std::isnan(value) && std::signbit(value))) ? 1 : 0;
   if (!std::isfinite(value)) return sign + 3;
-  const double rounded = std::fabs(value) + 0.5 * std::pow(10.0, -precision);
+  const double rounded = std::fabs(value) + half_unit(precision);
   char digits[kMaxWholeDigits + 1];
   return sign + whole_digits_lsb_first(std::trunc(rounded), digits) + 1 + precision;
 }
@@ -298,11 +390,31 @@ int32_t fit_exponent(double value, int32_t precision, int32_t signmode) {
   if (precision <= kAreaFit - 1 - 9) return precision;
   if (precision > kAreaFit - 1) precision = kAreaFit - 1;
   for (;;) {
-    Lib_expconv(value, g_state.area, precision, signmode, 0);  // the area has room beyond its 80 bytes
-    const int32_t over = static_cast<int32_t>(std::strlen(g_state.area)) - (kAreaFit - 1);
+    // The area has room beyond its 80 bytes.
+    const int32_t over =
+        static_cast<int32_t>(write_exponent(value, g_state.area, precision, signmode, 0) - g_state.area) -
+        (kAreaFit - 1);
     if (over <= 0) return precision;
     precision -= over;
   }
+}
+
+// Whether g takes the exponent form of a finite value: when the fixed text at the precision that fits the
+// area would be longer than the precision as written plus 7 (6 without one). The fixed text is the sign,
+// the whole digits, the point and the decimals, so that is when the sign and the whole digits come to
+// more than 6: when the rounded magnitude reaches 10^6, or 10^5 with a sign. The form follows from the
+// magnitude alone, and only the form taken is ever written.
+bool general_takes_exponent(double value, int32_t precision, int32_t signmode) {
+  // Without a precision even "0." and its six decimals is longer than 6.
+  if (precision < 0) return true;
+  const double magnitude = std::fabs(value);
+  if (magnitude >= 1e15) return true;  // sixteen whole digits at least
+  const double too_long = signmode >= 2 || value < 0 ? 1e5 : 1e6;
+  // Rounding adds at most 0.5, so only a magnitude just below the bound needs the rounded value.
+  if (magnitude < too_long - 1) return false;
+  if (magnitude >= too_long) return true;
+  const int32_t fixed = fit_fixed(value, precision, signmode);
+  return magnitude + half_unit(fixed) >= too_long;
 }
 
 // ---- the scanning core ----
@@ -327,10 +439,10 @@ const char* scan(Sink& sink, const char* f, va_list* args) {
   const auto arg_int = [args] { return va_arg(*args, int32_t); };
   for (char c = next(); c != '\0'; c = next()) {
     if (c != '%') {
-      // A run of plain characters goes out in one piece, as one character after another would.
+      // A run of plain characters goes out in one piece, as one character after another would; the C
+      // library finds its end a vector at a time.
       const char* run = f - 1;
-      const char* end = f;
-      while (*end != '\0' && *end != '%') ++end;
+      const char* end = strchrnul(f, '%');
       f = end;
       s.text(run, end - run);
       continue;
@@ -417,23 +529,18 @@ const char* scan(Sink& sink, const char* f, va_list* args) {
     } else if (conversion == 'f' || conversion == 'e' || conversion == 'g') {
       const double value = va_arg(*args, double);
       const int32_t upper = c == 'E' || c == 'G';
+      char* end;
       if (!std::isfinite(value)) {
         // As the conversions would: only the exponent form writes its letters in upper case (the
         // fixed text that g keeps has none of its own).
-        write_non_finite(value, area, signmode, c == 'E');
-      } else if (conversion == 'f') {
-        Lib_fixconv(value, area, fit_fixed(value, floating, signmode), signmode);
-      } else if (conversion == 'e') {
-        Lib_expconv(value, area, fit_exponent(value, floating, signmode), signmode, upper);
+        end = write_non_finite(value, area, signmode, c == 'E');
+      } else if (conversion == 'f' ||
+                 (conversion == 'g' && !general_takes_exponent(value, precision, signmode))) {
+        end = write_fixed(value, area, fit_fixed(value, floating, signmode), signmode);
       } else {
-        const int32_t fixed = fit_fixed(value, floating, signmode);
-        const int64_t limit = (precision < 0 ? -1 : fixed) + 7;
-        if (fixed_length(value, fixed, signmode) > limit) {
-          Lib_expconv(value, area, fit_exponent(value, floating, signmode), signmode, upper);
-        } else {
-          Lib_fixconv(value, area, fixed, signmode);
-        }
+        end = write_exponent(value, area, fit_exponent(value, floating, signmode), signmode, upper);
       }
+      n = end - area;
       precision = -1;
     } else if (conversion == 'u') {
       n = Lib_itoa(arg_int(), area, 10, 0, wide, 0) - area;
@@ -577,7 +684,8 @@ char* Lib_itoa(int32_t value, char* text, int32_t radix, int32_t signmode, int32
       minus = true;
       v = magnitude;
     }
-    if (radix == 10) return write_decimal(v, text, signmode >= 2 && value > 0 ? '+' : minus && signmode >= 1 ? '-' : 0);
+    if (radix == 10)
+      return write_decimal(v, text, signmode >= 2 && value > 0 ? '+' : minus && signmode >= 1 ? '-' : 0);
     for (; v != 0; v /= static_cast<uint32_t>(radix)) scratch[n++] = static_cast<char>(v % radix);
   }
   if (n == 0) scratch[n++] = 0;
@@ -596,76 +704,12 @@ char* Lib_itoa(int32_t value, char* text, int32_t radix, int32_t signmode, int32
 }
 
 char* Lib_fixconv(double value, char* text, int32_t precision, int32_t signmode) {
-  if (!std::isfinite(value)) return write_non_finite(value, text, signmode, 0);
-  if (precision < 0) precision = 0;
-  char* p = text + write_sign(value, text, signmode);
-  if (value < 0) value = -value;
-  value = value + 0.5 * std::pow(10.0, -precision);
-  // Below 2^31 this is the int32 truncation; above it the digits come from the double itself.
-  const double whole = std::trunc(value);
-  double fraction = value - whole;
-  p += write_whole(whole, p);
-  *p++ = '.';
-  for (int32_t k = 0; k < precision; ++k) {
-    fraction = fraction * 10;
-    const int digit = static_cast<int>(fraction);
-    *p++ = static_cast<char>('0' + digit);
-    fraction = fraction - digit;
-  }
-  *p = '\0';
+  write_fixed(value, text, precision, signmode);
   return text;
 }
 
 char* Lib_expconv(double value, char* text, int32_t precision, int32_t signmode, int32_t upper) {
-  if (!std::isfinite(value)) return write_non_finite(value, text, signmode, upper);
-  if (precision < 0) precision = 0;
-  char* p = text + write_sign(value, text, signmode);
-  if (value < 0) value = -value;
-  int32_t exponent = 0;
-  int32_t leading = 0;
-  double fraction = 0;
-  if (value != 0) {
-    const double l = std::log10(value);
-    exponent = static_cast<int32_t>(l);
-    double m = std::pow(10.0, l - exponent);
-    m = m + 0.5 * std::pow(10.0, -precision);
-    if (m >= 10) {  // the rounding carried into a second digit: one digit fewer, one exponent more
-      m = m / 10;
-      ++exponent;
-    }
-    leading = static_cast<int32_t>(m);
-    fraction = (m - leading) * 10;
-  }
-  *p++ = static_cast<char>('0' + leading);
-  *p++ = '.';
-  for (int32_t k = 0; k < precision; ++k) {
-    const int digit = static_cast<int>(fraction);
-    *p++ = static_cast<char>('0' + digit);
-    fraction = (fraction - digit) * 10;
-  }
-  const char e = upper ? 'E' : 'e';
-  *p++ = e;
-  if (exponent < 0) {
-    *p++ = '-';
-    exponent = -exponent;
-  } else {
-    *p++ = '+';
-  }
-  if (exponent > 308) {
-    p = text;
-    *p++ = '*';
-    *p++ = '.';
-    for (int32_t k = 0; k < precision; ++k) *p++ = '*';
-    *p++ = e;
-    *p++ = '*';
-    *p++ = '*';
-    *p++ = '*';
-  } else {
-    if (exponent >= 100) *p++ = static_cast<char>('0' + exponent / 100);
-    *p++ = static_cast<char>('0' + exponent / 10 % 10);
-    *p++ = static_cast<char>('0' + exponent % 10);
-  }
-  *p = '\0';
+  write_exponent(value, text, precision, signmode, upper);
   return text;
 }
 
