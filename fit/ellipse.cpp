@@ -23,15 +23,46 @@ constexpr double kHalfTurn = 3.14159265358979;
 constexpr double kFullTurn = 6.28318530717958;
 constexpr double kInversePi = 0.318309886183791;
 
+// Two doubles side by side. Each operation on a pair is the same IEEE operation on each of its two
+// halves, so a sum kept in one half is added up in the same order, to the same bits, as a lone double;
+// pairing the thirteen sums lets the processor add two of them at a time.
+using Pair = double __attribute__((vector_size(16)));
+
+// The thirteen sums over the centred dots, in pairs: (u, v), (uu, uv), (uv, vv), (uuu, uuv), (uvv, vvv),
+// (uuuv, uuvv), (uvvv, vvvv). Every product is formed left to right from the one before it, as
+// u * u * u * v is ((u * u) * u) * v.
 struct Sums {
-  double u = 0, v = 0, uu = 0, uv = 0, vv = 0, uuu = 0, uuv = 0, uvv = 0, vvv = 0, uuuv = 0, uuvv = 0,
-         uvvv = 0, vvvv = 0;
+  double u, v, uu, uv, vv, uuu, uuv, uvv, vvv, uuuv, uuvv, uvvv, vvvv;
 };
 
-// The fit itself; the outputs are written only when it gives 0. Work memory: G, p and h, released on every
-// way out in the order h, p, G.
-int32_t fit_core(int32_t count, const FitPoint* dots, double* cx, double* cy, double* major, double* minor,
-                 double* tilt) {
+Sums centred_sums(int32_t count, const FitPoint* dots, double mx, double my) {
+  const Pair mean = {mx, my};
+  Pair s1 = {0, 0}, s2 = {0, 0}, s2b = {0, 0}, s3 = {0, 0}, s3b = {0, 0}, s4 = {0, 0}, s4b = {0, 0};
+  for (int32_t i = 0; i < count; ++i) {
+    const Pair d = Pair{dots[i].x, dots[i].y} - mean;  // (u, v)
+    const Pair uu = {d[0], d[0]};
+    const Pair vv = {d[1], d[1]};
+    const Pair p2 = uu * d;   // (uu, uv)
+    const Pair p2b = d * vv;  // (uv, vv)
+    const Pair p3 = Pair{p2[0], p2[0]} * d;
+    const Pair p3b = p2b * vv;
+    const Pair p4 = p3 * vv;
+    const Pair p4b = p3b * vv;
+    s1 += d;
+    s2 += p2;
+    s2b += p2b;
+    s3 += p3;
+    s3b += p3b;
+    s4 += p4;
+    s4b += p4b;
+  }
+  return {s1[0], s1[1], s2[0], s2[1], s2b[1], s3[0], s3[1], s3b[0], s3b[1], s4[0], s4[1], s4b[0], s4b[1]};
+}
+
+// The fit itself, given the sums of the dots' x and y; the outputs are written only when it gives 0. Work
+// memory: G, p and h, released on every way out in the order h, p, G.
+int32_t fit_core(int32_t count, const FitPoint* dots, double sum_x, double sum_y, double* cx, double* cy,
+                 double* major, double* minor, double* tilt) {
   Matrix g = Lib_matalloc(5, 5);
   if (!g) return -3;
   Vector p = Lib_vecalloc(5);
@@ -46,34 +77,11 @@ int32_t fit_core(int32_t count, const FitPoint* dots, double* cx, double* cy, do
     return -3;
   }
 
-  double sum_x = 0, sum_y = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    sum_x += dots[i].x;
-    sum_y += dots[i].y;
-  }
   const double n = count;
   const double reciprocal = 1.0 / n;
   const double mx = sum_x * reciprocal;
   const double my = sum_y * reciprocal;
-
-  Sums s;
-  for (int32_t i = 0; i < count; ++i) {
-    const double u = dots[i].x - mx;
-    const double v = dots[i].y - my;
-    s.u += u;
-    s.v += v;
-    s.uu += u * u;
-    s.uv += u * v;
-    s.vv += v * v;
-    s.uuu += u * u * u;
-    s.uuv += u * u * v;
-    s.uvv += u * v * v;
-    s.vvv += v * v * v;
-    s.uuuv += u * u * u * v;
-    s.uuvv += u * u * v * v;
-    s.uvvv += u * v * v * v;
-    s.vvvv += v * v * v * v;
-  }
+  const Sums s = centred_sums(count, dots, mx, my);
 
   // Normal equations over the basis (uv, v^2, u, v, 1) for the coefficients (A, B, C, D, E).
   const double table[5][5] = {
@@ -158,11 +166,18 @@ int32_t fit_integer_dots(int32_t limit, int32_t count, const DotPos* dots, doubl
   if (count < kMinDots || count > limit) return -1;
   auto* points = static_cast<FitPoint*>(Lib_workalloc(count * static_cast<int32_t>(sizeof(FitPoint))));
   if (!points) return -1;
+  // Whole numbers add up exactly in a double while the total stays below 2^53, which 100 dots of 32 bits
+  // never reach: the sums are taken here in integers, as the dots are converted, and are the very sums that
+  // adding the converted dots one after another would give.
+  int64_t sum_x = 0, sum_y = 0;
   for (int32_t i = 0; i < count; ++i) {
     points[i].x = dots[i].x;
     points[i].y = dots[i].y;
+    sum_x += dots[i].x;
+    sum_y += dots[i].y;
   }
-  const int32_t result = fit_core(count, points, cx, cy, major, minor, tilt);
+  const int32_t result = fit_core(count, points, static_cast<double>(sum_x), static_cast<double>(sum_y), cx,
+                                  cy, major, minor, tilt);
   Lib_workfree(points);
   return result;
 }
@@ -184,7 +199,12 @@ int32_t Lib_fcalelps100(int32_t count, const DotPos* dots, double* cx, double* c
 int32_t Lib_dcalelps(int32_t count, const FitPoint* dots, double* cx, double* cy, double* major,
                      double* minor, double* tilt) {
   if (count < kMinDots || count > kMaxDots) return -1;
-  return fit_core(count, dots, cx, cy, major, minor, tilt);
+  double sum_x = 0, sum_y = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    sum_x += dots[i].x;
+    sum_y += dots[i].y;
+  }
+  return fit_core(count, dots, sum_x, sum_y, cx, cy, major, minor, tilt);
 }
 
 }  // extern "C"
