@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
 #if OVALDEMO_BENCH_OPENCV
   for (const char* n : {"5", "32", "100"})
-    reporter.PrintSpeedup(std::string("BM_FitOurs/") + n, std::string("BM_FitOpenCV/") + n, 5.0);
+    reporter.PrintSpeedup(std::string("BM_FitOurs/") + n, std::string("BM_FitOpenCV/") + n, 5.5);
 #else
   std::printf("OpenCV (libopencv-imgproc-dev) was not found when this was built: the comparison with "
               "cv::fitEllipseDirect is skipped\n");

@@ -76,6 +76,51 @@ BENCHMARK(BM_FormatFixedHost);
 BENCHMARK(BM_FormatTimingOurs);
 BENCHMARK(BM_FormatTimingHost);
 
+// %g and %e of a value near 10^exponent (the argument), ours and the host's: without a precision %g takes
+// the exponent form, whose text ours must make no slower than %e's. The value moves in its last digits.
+template <char kLetter, bool kOurs>
+void FormatMagnitude(benchmark::State& state) {
+  char line[64];
+  const double base = std::pow(10.0, static_cast<double>(state.range(0)));
+  const char* format = kLetter == 'g' ? "%g" : "%e";
+  int32_t i = 0;
+  for (auto _ : state) {
+    const double v = base * (1.0 + (i & 1023) * 1e-6);
+    benchmark::DoNotOptimize(kOurs ? Lib_snprintf(line, sizeof line, format, v)
+                                   : std::snprintf(line, sizeof line, format, v));
+    benchmark::DoNotOptimize(line);
+    ++i;
+  }
+}
+void BM_FormatGeneralOurs(benchmark::State& s) { FormatMagnitude<'g', true>(s); }
+void BM_FormatGeneralHost(benchmark::State& s) { FormatMagnitude<'g', false>(s); }
+void BM_FormatExponentOurs(benchmark::State& s) { FormatMagnitude<'e', true>(s); }
+constexpr int kMagnitudes[] = {-300, 0, 15, 300};
+BENCHMARK(BM_FormatGeneralOurs)->Arg(-300)->Arg(0)->Arg(15)->Arg(300);
+BENCHMARK(BM_FormatGeneralHost)->Arg(-300)->Arg(0)->Arg(15)->Arg(300);
+BENCHMARK(BM_FormatExponentOurs)->Arg(-300)->Arg(0)->Arg(15)->Arg(300);
+
+// A line of 160 literal characters with one %d in it.
+constexpr char kLiteralLine[] =
+    "The fit of the dots placed along the edge of the object gave the ellipse drawn above; its centre is "
+    "marked by a cross, %d dots, and the axes are in pixels here.";
+static_assert(sizeof kLiteralLine - 1 == 160, "160 characters, the %d among them");
+template <bool kOurs>
+void FormatLiteral(benchmark::State& state) {
+  char line[200];
+  int32_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(kOurs ? Lib_snprintf(line, sizeof line, kLiteralLine, i & 31)
+                                   : std::snprintf(line, sizeof line, kLiteralLine, i & 31));
+    benchmark::DoNotOptimize(line);
+    ++i;
+  }
+}
+void BM_FormatLiteralOurs(benchmark::State& s) { FormatLiteral<true>(s); }
+void BM_FormatLiteralHost(benchmark::State& s) { FormatLiteral<false>(s); }
+BENCHMARK(BM_FormatLiteralOurs);
+BENCHMARK(BM_FormatLiteralHost);
+
 // ---- the fit, with work memory from the host's heap ----
 
 int32_t HeapCall(ParamBlock* b) {
@@ -138,6 +183,12 @@ int main(int argc, char** argv) {
   reporter.PrintSpeedup("BM_FormatIntOurs", "BM_FormatIntHost", 2.5);
   reporter.PrintSpeedup("BM_FormatFixedOurs", "BM_FormatFixedHost", 2.5);
   reporter.PrintSpeedup("BM_FormatTimingOurs", "BM_FormatTimingHost", 2.5);
+  for (int e : kMagnitudes) {
+    const std::string arg = "/" + std::to_string(e);
+    reporter.PrintSpeedup("BM_FormatGeneralOurs" + arg, "BM_FormatGeneralHost" + arg, 2.0);
+    reporter.PrintRatio(("BM_FormatGeneralOurs" + arg).c_str(), ("BM_FormatExponentOurs" + arg).c_str());
+  }
+  reporter.PrintSpeedup("BM_FormatLiteralOurs", "BM_FormatLiteralHost", 2.0);
   benchmark::Shutdown();
   return 0;
 }
