@@ -194,7 +194,10 @@ void PictureStore::render(const Plane<T>& picture, const std::vector<Plane<T>>& 
   for (std::size_t x = 0; x < ow; ++x)
     per_column[x] = cols[x + 1] > cols[x] ? 1.0f / static_cast<float>(cols[x + 1] - cols[x]) : 0.0f;
   const std::uint32_t first = cols[0], span = cols[ow] - cols[0];
-  std::vector<std::uint32_t> sums(span);
+  // The column sums over a display row's picture rows, and their running sums, so that each display
+  // pixel's run of columns is one difference.
+  std::vector<std::uint32_t> sums(span), running(span + 1);
+  const float lowest = -offset_ * gain_ + 0.5f;
   for (int y = 0; y < out_height; ++y) {
     std::uint8_t* line = out + static_cast<std::size_t>(y) * ow;
     const std::uint32_t r0 = rows[y], r1 = rows[y + 1];
@@ -202,19 +205,21 @@ void PictureStore::render(const Plane<T>& picture, const std::vector<Plane<T>>& 
       std::memset(line, 0, ow);
       continue;
     }
-    // The column sums over the display row's picture rows, then each display pixel's run of them.
     const T* row = plane->samples.data() + std::size_t{r0} * plane->width + first;
     for (std::uint32_t c = 0; c < span; ++c) sums[c] = row[c];
     for (std::uint32_t r = r0 + 1; r < r1; ++r) {
       row += plane->width;
       for (std::uint32_t c = 0; c < span; ++c) sums[c] += row[c];
     }
-    const float per_row = 1.0f / static_cast<float>(r1 - r0);
+    running[0] = 0;
+    for (std::uint32_t c = 0; c < span; ++c) running[c + 1] = running[c] + sums[c];
+    // (mean - offset) x gain + 0.5, clipped; a display pixel without columns has a mean of 0 and so
+    // shows 0 (offset is not negative).
+    const float per_row = gain_ / static_cast<float>(r1 - r0);
     for (std::size_t x = 0; x < ow; ++x) {
-      std::uint32_t sum = 0;
-      for (std::uint32_t c = cols[x]; c < cols[x + 1]; ++c) sum += sums[c - first];
-      line[x] = per_column[x] == 0 ? 0
-                                   : shown(static_cast<float>(sum) * per_column[x] * per_row, offset_, gain_);
+      const std::uint32_t sum = running[cols[x + 1] - first] - running[cols[x] - first];
+      const float v = static_cast<float>(sum) * per_column[x] * per_row + lowest;
+      line[x] = static_cast<std::uint8_t>(std::min(std::max(v, 0.0f), 255.0f));
     }
   }
 }
