@@ -2,9 +2,8 @@
 // then the rows). The rows go to libpng one at a time from a buffer of one row, already in the file's form
 // (indices packed at the file's depth, or RGB bytes), so that libpng transforms nothing and no copy of the
 // whole picture is made. A display without a picture beneath is taken from its planes instead: its
-// indices come from a table of the plane bytes, its image data is compressed by zlib directly, and libpng
-// writes the file's chunks around it. libpng reports errors by longjmp, so nothing with a destructor is
-// created between setjmp and the end of the encoding.
+// indices come from a table of the plane bytes, and only the cursor's rows are composed. libpng reports
+// errors by longjmp, so nothing with a destructor is created between setjmp and the end of the encoding.
 #include "raduvod/png_capture.h"
 
 #include <png.h>
@@ -15,10 +14,6 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace raduvod {
 namespace {
@@ -41,26 +36,6 @@ void on_error(png_structp png, png_const_charp message) {
 }
 
 void on_warning(png_structp, png_const_charp) {}
-
-// Pixels compared at a time against the colour before them: most of a frame is long runs of one colour.
-constexpr int kBlock = 16;
-static_assert(kDisplayWidth % kBlock == 0);
-
-// True when the kBlock pixels from p on all have colour c.
-bool block_is(const std::uint32_t* p, std::uint32_t c) {
-#if defined(__SSE2__)
-  const __m128i v = _mm_set1_epi32(static_cast<int>(c));
-  const __m128i* q = reinterpret_cast<const __m128i*>(p);
-  const __m128i same = _mm_and_si128(
-      _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(q + 0), v), _mm_cmpeq_epi32(_mm_loadu_si128(q + 1), v)),
-      _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(q + 2), v), _mm_cmpeq_epi32(_mm_loadu_si128(q + 3), v)));
-  return _mm_movemask_epi8(same) == 0xFFFF;
-#else
-  std::uint32_t differ = 0;
-  for (int k = 0; k < kBlock; ++k) differ |= p[k] ^ c;
-  return differ == 0;
-#endif
-}
 
 // True when a row of pixels is the same as the row above it (most rows of a flat picture): a comparison
 // of memory, cheaper than looking at its pixels.
@@ -107,14 +82,10 @@ class Palette {
       if (y == 0 && !add(last = row[0])) return false;
       repeats_[y] = y > 0 && same_row(row, rows.above(y));
       if (repeats_[y]) continue;
-      for (int x = 0; x < kDisplayWidth; x += kBlock) {
-        const std::uint32_t* p = row + x;
-        if (block_is(p, last)) continue;
-        for (int k = 0; k < kBlock; ++k) {
-          if (p[k] == last) continue;
-          last = p[k];
-          if (!add(last)) return false;
-        }
+      for (int x = 0; x < kDisplayWidth; ++x) {
+        if (row[x] == last) continue;
+        last = row[x];
+        if (!add(last)) return false;
       }
     }
     return true;
@@ -161,30 +132,23 @@ class Palette {
 };
 
 // One row of the frame as palette indices packed at `Depth` bits a pixel, the first pixel in the high bits
-// of a byte. A block of one colour is the index repeated over the block's bytes.
+// of a byte. A pixel of the colour before it takes the index before it, unlooked-up.
 template <int Depth>
 void index_row(const std::uint32_t* p, const Palette& palette, png_byte* out) {
   constexpr int kPerByte = 8 / Depth;
-  constexpr int kBlockBytes = kBlock / kPerByte;
   std::uint32_t last = p[0];
   png_byte last_index = palette.index(last);
-  for (int x = 0; x < kDisplayWidth; x += kBlock, out += kBlockBytes) {
-    if (block_is(p + x, last)) {
-      std::memset(out, last_index * (0xFF / ((1 << Depth) - 1)), kBlockBytes);
-      continue;
-    }
-    for (int j = 0; j < kBlockBytes; ++j) {
-      unsigned b = 0;
-      for (int k = 0; k < kPerByte; ++k) {
-        const std::uint32_t c = p[x + j * kPerByte + k];
-        if (c != last) {
-          last = c;
-          last_index = palette.index(c);
-        }
-        b = b << Depth | last_index;
+  for (int j = 0; j < kDisplayWidth / kPerByte; ++j) {
+    unsigned b = 0;
+    for (int k = 0; k < kPerByte; ++k) {
+      const std::uint32_t c = p[j * kPerByte + k];
+      if (c != last) {
+        last = c;
+        last_index = palette.index(c);
       }
-      out[j] = static_cast<png_byte>(b);
+      b = b << Depth | last_index;
     }
+    out[j] = static_cast<png_byte>(b);
   }
 }
 
@@ -242,44 +206,15 @@ void rgb_row(const std::uint32_t* p, png_byte* out) {
 
 // ---- a display without a ground, taken from its planes ----
 
-// True when the 16 bytes from p on are all the same.
-bool bytes_uniform(const std::uint8_t* p) {
-#if defined(__SSE2__)
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(p[0])))) == 0xFFFF;
-#else
-  std::uint64_t a, b;
-  std::memcpy(&a, p, 8);
-  std::memcpy(&b, p + 8, 8);
-  return a == b && a == p[0] * 0x0101010101010101u;
-#endif
-}
-
-// True when the kSpan bytes from p on are all the same: most of a row is long runs of one byte.
-constexpr int kSpan = 4 * kBlock;
-static_assert(kDisplayWidth % kSpan == 0);
-bool span_uniform(const std::uint8_t* p) {
-#if defined(__SSE2__)
-  const __m128i c = _mm_set1_epi8(static_cast<char>(p[0]));
-  const __m128i* q = reinterpret_cast<const __m128i*>(p);
-  const __m128i same = _mm_and_si128(
-      _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(q + 0), c), _mm_cmpeq_epi8(_mm_loadu_si128(q + 1), c)),
-      _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(q + 2), c), _mm_cmpeq_epi8(_mm_loadu_si128(q + 3), c)));
-  return _mm_movemask_epi8(same) == 0xFFFF;
-#else
-  for (int k = 0; k < kSpan; k += kBlock)
-    if (!bytes_uniform(p + k) || p[k] != p[0]) return false;
-  return true;
-#endif
-}
-
 // Without a ground every pixel is the palette's colour of its plane byte, but under the cursor sprite: so
 // the colours are those of the bytes that occur and of the sprite's rows as composed, and a row's indices
-// are a table lookup of its bytes. Only the sprite's rows are composed, one at a time.
+// are a table lookup of its bytes. Only the sprite's rows are composed, one at a time. The colours always
+// fit an indexed picture: the sprite's rows add only its outline and fill to the palette's colours, and a
+// palette holds at most 36 (the three drawing values, the interface and 32 gray levels).
 class PlanePicture {
  public:
-  // Takes the display's colours; false when there are more than 256.
-  bool take(const Display& display) {
+  // Takes the display's colours.
+  void take(const Display& display) {
     planes_ = display.planes();
     if (display.cursor_shown()) {
       const std::int64_t x = display.cursor_x(), y = display.cursor_y();
@@ -307,11 +242,9 @@ class PlanePicture {
     }
     const std::array<std::uint32_t, 256>& palette = display.palette();
     for (int b = 0; b < 256; ++b)
-      if (seen[b] && !add(palette[b], &index_of_byte_[b])) return false;
+      if (seen[b]) index_of_byte_[b] = add(palette[b]);
     for (int y = 0; y < sprite_.height(); ++y)
-      for (int x = 0; x < sprite_.width(); ++x)
-        if (!add(sprite_colours_[y][x], &sprite_indices_[y][x])) return false;
-    return true;
+      for (int x = 0; x < sprite_.width(); ++x) sprite_indices_[y][x] = add(sprite_colours_[y][x]);
   }
 
   int size() const { return palette_.size(); }
@@ -324,56 +257,25 @@ class PlanePicture {
   template <int Depth>
   void index_row(int y, png_byte* out) const {
     constexpr int kPerByte = 8 / Depth;
-    constexpr int kBlockBytes = kBlock / kPerByte;
     constexpr unsigned kSpread = 0xFF / ((1u << Depth) - 1);  // an index repeated over a byte
     if (empty_[y]) {
       std::memset(out, index_of_byte_[0] * kSpread, kDisplayWidth / kPerByte);
     } else {
+      // Eight bytes at a time, most of them one byte eight times over: its index spread over their bytes.
       const std::uint8_t* p = planes_ + static_cast<std::size_t>(y) * kDisplayWidth;
-      png_byte* o = out;
-      for (int x = 0; x < kDisplayWidth; x += kBlock, o += kBlockBytes) {
-        if (x % kSpan == 0 && span_uniform(p + x)) {
-          std::memset(o, index_of_byte_[p[x]] * kSpread, kSpan / kPerByte);
-          x += kSpan - kBlock;
-          o += kSpan / kPerByte - kBlockBytes;
+      constexpr int kOutBytes = 8 / kPerByte;
+      for (int x = 0; x < kDisplayWidth; x += 8, p += 8, out += kOutBytes) {
+        if (uniform8(p)) {
+          std::memset(out, index_of_byte_[p[0]] * kSpread, kOutBytes);
           continue;
         }
-        if (bytes_uniform(p + x)) {
-          const auto b = static_cast<png_byte>(index_of_byte_[p[x]] * kSpread);
-          for (int j = 0; j < kBlockBytes; ++j) o[j] = b;
-          continue;
-        }
-#if defined(__SSE2__)
-        // The block's indices value by value, as above, then packed by halving: each step joins two
-        // neighbouring fields of a byte each into one byte, the left one in the high bits.
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
-        __m128i indices = _mm_setzero_si128();
-        for (unsigned left = 0xFFFF; left != 0;) {
-          const std::uint8_t b = p[x + __builtin_ctz(left)];
-          const __m128i same = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b)));
-          indices = _mm_or_si128(indices, _mm_and_si128(same, _mm_set1_epi8(static_cast<char>(index_of_byte_[b]))));
-          left &= ~static_cast<unsigned>(_mm_movemask_epi8(same));
-        }
-        for (int bits = Depth; bits < 8; bits *= 2) {
-          const __m128i joined = _mm_or_si128(_mm_slli_epi16(indices, bits), _mm_srli_epi16(indices, 8));
-          indices = _mm_packus_epi16(_mm_and_si128(joined, _mm_set1_epi16(0xFF)), _mm_setzero_si128());
-        }
-        if constexpr (kBlockBytes == 16) {
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(o), indices);
-        } else if constexpr (kBlockBytes == 8) {
-          _mm_storel_epi64(reinterpret_cast<__m128i*>(o), indices);
-        } else {
-          const auto packed = static_cast<std::uint32_t>(_mm_cvtsi128_si32(indices));
-          std::memcpy(o, &packed, kBlockBytes);
-        }
-#else
-        for (int j = 0; j < kBlockBytes; ++j) {
+        for (int j = 0; j < kOutBytes; ++j) {
           unsigned b = 0;
-          for (int k = 0; k < kPerByte; ++k) b = b << Depth | index_of_byte_[p[x + j * kPerByte + k]];
-          o[j] = static_cast<png_byte>(b);
+          for (int k = 0; k < kPerByte; ++k) b = b << Depth | index_of_byte_[p[j * kPerByte + k]];
+          out[j] = static_cast<png_byte>(b);
         }
-#endif
       }
+      out -= kDisplayWidth / kPerByte;
     }
     if (!in_sprite(y)) return;
     for (int x = sprite_.x0; x <= sprite_.x1; ++x) {
@@ -397,34 +299,24 @@ class PlanePicture {
   }
   // Sets seen[b] for each byte b of the row.
   static void mark(const std::uint8_t* row, bool* seen) {
-    for (int x = 0; x < kDisplayWidth; x += kBlock) {
-      if (x % kSpan == 0 && span_uniform(row + x)) {
-        seen[row[x]] = true;
-        x += kSpan - kBlock;
-        continue;
-      }
-      if (bytes_uniform(row + x)) {
+    for (int x = 0; x < kDisplayWidth; x += 8) {
+      if (uniform8(row + x)) {
         seen[row[x]] = true;
         continue;
       }
-#if defined(__SSE2__)
-      // A block holds few values: each found is compared with the whole block at once.
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-      for (unsigned left = 0xFFFF; left != 0;) {
-        const std::uint8_t b = row[x + __builtin_ctz(left)];
-        seen[b] = true;
-        left &= ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b)))));
-      }
-#else
-      for (int k = 0; k < kBlock; ++k) seen[row[x + k]] = true;
-#endif
+      for (int k = 0; k < 8; ++k) seen[row[x + k]] = true;
     }
   }
-  // The index of colour c, taken into the palette when it is new; false when 256 others are taken.
-  bool add(std::uint32_t c, png_byte* index) {
-    if (!palette_.add(c)) return false;
-    *index = palette_.index(c);
-    return true;
+  // Whether the eight bytes from p on are one byte.
+  static bool uniform8(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v == p[0] * 0x0101010101010101u;
+  }
+  // The index of colour c, taken into the palette when it is new.
+  png_byte add(std::uint32_t c) {
+    palette_.add(c);
+    return palette_.index(c);
   }
 
   const std::uint8_t* planes_ = nullptr;
@@ -437,79 +329,34 @@ class PlanePicture {
   bool empty_[kDisplayHeight];
 };
 
-// The image data of the picture as the file holds it, a zlib stream of its rows (each a filter byte of 0 and
-// the row's indices), compressed straight from a buffer of a few rows at a time rather than by libpng a
-// row at a time. Flat areas of a few colours in rows of a few bytes: zlib's run-length strategy writes them
-// no larger than its matching levels (the example sessions' captures a little smaller) for about half the
-// work, and never reads or writes its hash chains. Its largest window holds a whole picture of up to four
-// colours, so the window does not slide for one (a slide touches every page of the chains, and a smaller
-// window slides so often that it costs more than the pages it saves); the memory level that costs least
-// in work and pages together is 5. The stream's frame is written here around zlib's raw deflate data: its
-// checksum is then combined row by row, a repeated row from the checksum of the row above, instead of
-// being taken over every byte again.
-bool compress_plane_rows(const PlanePicture& picture, std::string* out, std::string* error) {
-  z_stream z{};
-  if (deflateInit2(&z, 1, Z_DEFLATED, -15, 5, Z_RLE) != Z_OK) {
-    *error = "zlib could not start";
-    return false;
-  }
-  out->assign("\x78\x01", 2);  // deflate with a 32 KB window, fastest level, no dictionary
-  const int depth = picture.depth();
-  const std::size_t row_bytes = 1 + kDisplayWidth * depth / 8;
-  constexpr int kRowsAtOnce = 8;
-  png_byte in[kRowsAtOnce * (1 + kDisplayWidth)];
-  png_byte compressed[4096];
-  const png_byte* above = nullptr;
-  uLong checksum = adler32(0, nullptr, 0), row_checksum = 0;
-  int status = Z_OK;
-  for (int y = 0; y < kDisplayHeight && status == Z_OK; ++y) {
-    png_byte* row = in + (y % kRowsAtOnce) * row_bytes;
-    row[0] = 0;
-    if (picture.repeats(y)) {
-      std::memcpy(row + 1, above + 1, row_bytes - 1);
-    } else {
-      switch (depth) {
-        case 1: picture.index_row<1>(y, row + 1); break;
-        case 2: picture.index_row<2>(y, row + 1); break;
-        case 4: picture.index_row<4>(y, row + 1); break;
-        default: picture.index_row<8>(y, row + 1); break;
-      }
-      row_checksum = adler32(adler32(0, nullptr, 0), row, static_cast<uInt>(row_bytes));
-    }
-    checksum = adler32_combine(checksum, row_checksum, static_cast<z_off_t>(row_bytes));
-    above = row;
-    const bool last = y == kDisplayHeight - 1;
-    if (y % kRowsAtOnce != kRowsAtOnce - 1 && !last) continue;
-    z.next_in = in;
-    z.avail_in = static_cast<uInt>((y % kRowsAtOnce + 1) * row_bytes);
-    do {
-      z.next_out = compressed;
-      z.avail_out = sizeof compressed;
-      status = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-      out->append(reinterpret_cast<const char*>(compressed), sizeof compressed - z.avail_out);
-    } while (status == Z_OK && (z.avail_out == 0 || last));
-    if (status == Z_BUF_ERROR) status = Z_OK;  // the output was full just as the input ran out
-  }
-  deflateEnd(&z);
-  if (status != Z_STREAM_END) {
-    *error = "zlib could not compress the picture";
-    return false;
-  }
-  for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<char>(checksum >> shift));
-  return true;
-}
-
-// The header, the palette, the image data and the end, from a libpng that is set up; errors leave by
-// longjmp.
-[[gnu::noinline]] void write_plane_file(png_structp png, png_infop info, const PlanePicture& picture,
-                                         const std::string& idat) {
+// The header, the palette, the rows and the end, from a libpng that is set up; errors leave by longjmp.
+// Flat areas of a few colours in rows of a few bytes: zlib's run-length strategy writes them no larger than
+// its matching levels (the example sessions' captures a little smaller) for about half the work, and never
+// reads or writes its hash chains; its level does not matter, and a memory level of 5 wrote the smallest
+// files in the same time as 8 or 9 (a window smaller than the largest costs more). A repeated row is given
+// again from the bytes of the row above.
+[[gnu::noinline]] void write_plane_file(png_structp png, png_infop info, const PlanePicture& picture) {
   png_set_IHDR(png, info, kDisplayWidth, kDisplayHeight, picture.depth(), PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, picture.colours(), picture.size());
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_strategy(png, Z_RLE);
+  png_set_compression_level(png, 1);
+  png_set_compression_mem_level(png, 5);
   png_write_info(png, info);
-  png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), reinterpret_cast<png_const_bytep>(idat.data()),
-                  idat.size());
-  png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
+  png_byte row[kDisplayWidth];
+  for (int y = 0; y < kDisplayHeight; ++y) {
+    if (!picture.repeats(y)) {
+      switch (picture.depth()) {
+        case 1: picture.index_row<1>(y, row); break;
+        case 2: picture.index_row<2>(y, row); break;
+        case 4: picture.index_row<4>(y, row); break;
+        default: picture.index_row<8>(y, row); break;
+      }
+    }
+    png_write_row(png, row);
+  }
+  png_write_end(png, nullptr);
 }
 
 // Only plain data lives across the setjmp here: libpng's errors come back by longjmp. body writes the
@@ -548,12 +395,9 @@ bool encode_png(RowSource& source, std::string* png_bytes, std::string* error) {
 bool encode_png(const Display& display, const std::uint8_t* ground, std::string* png_bytes, std::string* error) {
   if (ground == nullptr) {
     PlanePicture picture;
-    if (picture.take(display)) {
-      std::string idat;
-      if (!compress_plane_rows(picture, &idat, error)) return false;
-      return write_png([&](png_structp png, png_infop info) { write_plane_file(png, info, picture, idat); },
-                       png_bytes, error);
-    }
+    picture.take(display);
+    return write_png([&](png_structp png, png_infop info) { write_plane_file(png, info, picture); }, png_bytes,
+                     error);
   }
   ComposedRows rows(display, ground);
   return encode_png(rows, png_bytes, error);

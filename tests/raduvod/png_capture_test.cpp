@@ -226,6 +226,33 @@ TEST(PngCapture, DisplayCaptureDecodesToTheComposedFrame) {
   }
 }
 
+// A capture from the planes is always indexed: at every plane mask the palette and the cursor's two
+// colours are at most 256, and a display holding every byte value under the cursor decodes to its frame.
+TEST(PngCapture, PlaneCapturesAlwaysFitAPalette) {
+  auto display = std::make_unique<Display>();
+  for (int b = 0; b < 256; ++b) {
+    const int x = b % 64 * 8, y = b / 64 * 8;
+    display->fill(x, y, x + 7, y + 7, b, -1);
+  }
+  display->cursor_on(20, 3);
+  auto frame = std::make_unique<Frame>();
+  for (int mask = 0; mask < 256; ++mask) {
+    display->set_plane_enable(mask);
+    std::vector<uint32_t> colours(display->palette().begin(), display->palette().end());
+    colours.push_back(raduvod::kColourCursorEdge);
+    colours.push_back(raduvod::kColourCursorFill);
+    std::sort(colours.begin(), colours.end());
+    EXPECT_LE(std::unique(colours.begin(), colours.end()) - colours.begin(), 256) << mask;
+    if (mask % 37 != 0) continue;
+    display->compose(*frame);
+    std::string png, error;
+    ASSERT_TRUE(raduvod::encode_png(*display, nullptr, &png, &error)) << error;
+    EXPECT_EQ(png[25], 3) << "indexed, planes " << mask;
+    const std::vector<uint32_t> decoded = decode(png);
+    EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), frame->begin(), frame->end())) << mask;
+  }
+}
+
 // The device captures its shown gray memory once the program has its address, which is how the program
 // writes into it; before that the memory is all zero and the capture black under the planes.
 TEST(PngCapture, DeviceCaptureShowsAGrayMemoryHandedOut) {
