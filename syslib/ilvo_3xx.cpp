@@ -29,7 +29,7 @@ extern "C" {
 
 // Four values come back in words 1 to 4; no word goes in but the function number.
 void Lib_i300(int32_t* a, int32_t* b, int32_t* c, int32_t* d) {
-  const ParamBlock block = ilvo_call(ilvo::kI300);
+  const ParamBlock block = ilvo_call(300);
   *a = low32(block.w[1]);
   *b = low32(block.w[2]);
   *c = low32(block.w[3]);
@@ -37,30 +37,30 @@ void Lib_i300(int32_t* a, int32_t* b, int32_t* c, int32_t* d) {
 }
 
 int32_t Lib_i310(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f) {
-  return ilvo_w0(ilvo::kI310, a, b, c, d, e, f);
+  return ilvo_w0(310, a, b, c, d, e, f);
 }
 
 // 311 in mode 0 answers a byte: the low byte of word 2.
 int32_t Lib_i311a(int32_t a, uint8_t* out) {
-  const ParamBlock block = ilvo_call(ilvo::kI311, a, kMode0);
+  const ParamBlock block = ilvo_call(311, a, kMode0);
   *out = static_cast<uint8_t>(low32(block.w[2]));
   return low32(block.w[0]);
 }
-int32_t Lib_i311b(int32_t a, int32_t* out) { return mode1_word2(ilvo::kI311, a, out); }
-int32_t Lib_i311c(int32_t a) { return ilvo_w0(ilvo::kI311, a, kMode2); }
-int32_t Lib_i311d(int32_t a) { return ilvo_w0(ilvo::kI311, a, kMode3); }
+int32_t Lib_i311b(int32_t a, int32_t* out) { return mode1_word2(311, a, out); }
+int32_t Lib_i311c(int32_t a) { return ilvo_w0(311, a, kMode2); }
+int32_t Lib_i311d(int32_t a) { return ilvo_w0(311, a, kMode3); }
 
 // 312 in mode 0 takes a byte: the low byte of the second argument, in word 3.
-int32_t Lib_i312a(int32_t a, int32_t b) { return ilvo_w0(ilvo::kI312, a, kMode0, low_byte(b)); }
-int32_t Lib_i312b(int32_t a, int32_t* out) { return mode1_word2(ilvo::kI312, a, out); }
-int32_t Lib_i312c(int32_t a) { return ilvo_w0(ilvo::kI312, a, kMode2); }
-int32_t Lib_i312d(int32_t a) { return ilvo_w0(ilvo::kI312, a, kMode3); }
+int32_t Lib_i312a(int32_t a, int32_t b) { return ilvo_w0(312, a, kMode0, low_byte(b)); }
+int32_t Lib_i312b(int32_t a, int32_t* out) { return mode1_word2(312, a, out); }
+int32_t Lib_i312c(int32_t a) { return ilvo_w0(312, a, kMode2); }
+int32_t Lib_i312d(int32_t a) { return ilvo_w0(312, a, kMode3); }
 
 // The answer is word 1.
-int32_t Lib_i320(void) { return low32(ilvo_call(ilvo::kI320).w[1]); }
+int32_t Lib_i320(void) { return low32(ilvo_call(320).w[1]); }
 
-int32_t Lib_i321(int32_t a) { return ilvo_ev(ilvo::kI321, a); }
-int32_t Lib_i330(int32_t a) { return ilvo_ev(ilvo::kI330, a); }
-int32_t Lib_i399(void* record) { return ilvo_ev(ilvo::kI399, record); }
+int32_t Lib_i321(int32_t a) { return ilvo_ev(321, a); }
+int32_t Lib_i330(int32_t a) { return ilvo_ev(330, a); }
+int32_t Lib_i399(void* record) { return ilvo_ev(399, record); }
 
 }  // extern "C"

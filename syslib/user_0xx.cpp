@@ -11,7 +11,7 @@ using namespace syslib;
 
 extern "C" {
 
-int32_t Lib_u0(int32_t a) { return user_ev(user::kU0, a); }
+int32_t Lib_u0(int32_t a) { return user_ev(0, a); }
 int32_t Lib_lang(void) { return user_w0(user::kLang); }
 
 SystemWorkArea* Lib_workarea(void) {
@@ -20,6 +20,6 @@ SystemWorkArea* Lib_workarea(void) {
   return area;
 }
 
-int32_t Lib_u3(void) { return user_w0(user::kU3); }
+int32_t Lib_u3(void) { return user_w0(3); }
 
 }  // extern "C"

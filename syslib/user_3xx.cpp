@@ -28,18 +28,18 @@ int32_t last_of(int32_t size) { return static_cast<int32_t>(static_cast<uint32_t
 extern "C" {
 
 // Word 0 is the address of the memory's pixels, taken whole.
-uint8_t* Lib_u302(int32_t gray) { return reinterpret_cast<uint8_t*>(user_call(user::kU302, gray).w[0]); }
+uint8_t* Lib_u302(int32_t gray) { return reinterpret_cast<uint8_t*>(user_call(302, gray).w[0]); }
 
-int32_t Lib_u303(int32_t binary) { return user_w0(user::kU303, binary); }
-int32_t Lib_u305(void) { return user_w0(user::kU305); }
-int32_t Lib_u306(int32_t a) { return user_w0(user::kU306, a); }
-int32_t Lib_u307(void) { return user_w0(user::kU307); }
-int32_t Lib_u308(int32_t a) { return user_w0(user::kU308, a); }
-int32_t Lib_u312(void) { return user_w0(user::kU312); }
-int32_t Lib_u313(void) { return user_w0(user::kU313); }
-int32_t Lib_u314(int32_t a) { return user_w0(user::kU314, a); }
-int32_t Lib_u315(int32_t gray) { return user_w0(user::kU315, gray); }
-int32_t Lib_u316(int32_t binary) { return user_w0(user::kU316, binary); }
+int32_t Lib_u303(int32_t binary) { return user_w0(303, binary); }
+int32_t Lib_u305(void) { return user_w0(305); }
+int32_t Lib_u306(int32_t a) { return user_w0(306, a); }
+int32_t Lib_u307(void) { return user_w0(307); }
+int32_t Lib_u308(int32_t a) { return user_w0(308, a); }
+int32_t Lib_u312(void) { return user_w0(312); }
+int32_t Lib_u313(void) { return user_w0(313); }
+int32_t Lib_u314(int32_t a) { return user_w0(314, a); }
+int32_t Lib_u315(int32_t gray) { return user_w0(315, gray); }
+int32_t Lib_u316(int32_t binary) { return user_w0(316, binary); }
 int32_t Lib_memwidth(void) { return user_w0(user::kMemwidth); }
 int32_t Lib_memwidthalt(void) { return Lib_memwidth(); }
 int32_t Lib_memheight(void) { return user_w0(user::kMemheight); }
@@ -50,10 +50,10 @@ void* Lib_workalloc(int32_t bytes) {
 void* Lib_workallocalt(int32_t bytes) { return Lib_workalloc(bytes); }
 int32_t Lib_workfree(void* block) { return user_ev(user::kWorkfree, block); }
 int32_t Lib_workfreealt(void* block) { return Lib_workfree(block); }
-int32_t Lib_u322(int32_t a) { return user_w0(user::kU322, a); }
-int32_t Lib_u323(int32_t a) { return user_ev(user::kU323, a); }
-int32_t Lib_u324(void) { return user_w0(user::kU324); }
-int32_t Lib_u325(void) { return user_w0(user::kU325); }
+int32_t Lib_u322(int32_t a) { return user_w0(322, a); }
+int32_t Lib_u323(int32_t a) { return user_ev(323, a); }
+int32_t Lib_u324(void) { return user_w0(324); }
+int32_t Lib_u325(void) { return user_w0(325); }
 
 // Older systems know only the image-memory size; they answer NotImplemented to the display size.
 int32_t Lib_dispwidth(void) {
@@ -65,7 +65,7 @@ int32_t Lib_dispheight(void) {
   return height == NotImplemented ? Lib_memheight() : height;
 }
 
-int32_t Lib_u328(void) { return user_w0(user::kU328); }
+int32_t Lib_u328(void) { return user_w0(328); }
 int32_t Lib_dot(int32_t x, int32_t y, int32_t value) { return user_w0(user::kDot, x, y, value); }
 
 int32_t Lib_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -83,28 +83,28 @@ int32_t Lib_u354a(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 int32_t Lib_u356(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
-  return user_w0(user::kU356, a, b, c, d, e);
+  return user_w0(356, a, b, c, d, e);
 }
 
 int32_t Lib_u356a(int32_t a, int32_t b, int32_t c, int32_t d) {
-  return user_w0(user::kU356, a, b, c, d, kAllBits);
+  return user_w0(356, a, b, c, d, kAllBits);
 }
 
 int32_t Lib_u356b(int32_t a, int32_t b, int32_t c, int32_t d) {
-  return user_w0(user::kU356, a, b, c, d, kNoBits);
+  return user_w0(356, a, b, c, d, kNoBits);
 }
 
 int32_t Lib_circle(int32_t cx, int32_t cy, int32_t axis1, int32_t axis2, int32_t sin1024, int32_t cos1024,
                    int32_t value) {
-  return user_w0(user::kCircle, cx, cy, axis1, axis2, sin1024, cos1024, value);
+  return user_w0(user::kEllipse, cx, cy, axis1, axis2, sin1024, cos1024, value);
 }
 
 // A circle of radius r: both semi-axes r, sine and cosine words 0, then the drawing value.
 int32_t Lib_u358a(int32_t x, int32_t y, int32_t r) {
-  return user_w0(user::kCircle, x, y, r, r, int32_t{0}, int32_t{0}, kValueOne);
+  return user_w0(user::kEllipse, x, y, r, r, int32_t{0}, int32_t{0}, kValueOne);
 }
 int32_t Lib_u358b(int32_t x, int32_t y, int32_t r) {
-  return user_w0(user::kCircle, x, y, r, r, int32_t{0}, int32_t{0}, kNoBits);
+  return user_w0(user::kEllipse, x, y, r, r, int32_t{0}, int32_t{0}, kNoBits);
 }
 
 // The whole display, both corners included.
@@ -125,19 +125,19 @@ int32_t Lib_u359(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t mask, i
 }
 
 int32_t Lib_u361(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t mask, void* block) {
-  return user_w0(user::kU361, x0, y0, x1, y1, mask, block);
+  return user_w0(361, x0, y0, x1, y1, mask, block);
 }
 
 int32_t Lib_u363(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
-  return user_w0(user::kU363, a, b, c, d, e);
+  return user_w0(363, a, b, c, d, e);
 }
 
-int32_t Lib_u365(void* block) { return user_w0(user::kU365, block); }
+int32_t Lib_u365(void* block) { return user_w0(365, block); }
 int32_t Lib_segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t value) {
   return user_w0(user::kSegment, x1, y1, x2, y2, value);
 }
 
 // An argument of 0 goes as -1.
-int32_t Lib_u367(int32_t a) { return user_ev(user::kU367, a == 0 ? kAllBits : a); }
+int32_t Lib_u367(int32_t a) { return user_ev(367, a == 0 ? kAllBits : a); }
 
 }  // extern "C"
