@@ -11,6 +11,10 @@
 #include "syslib/ours.h"
 
 namespace raduvod {
+
+using syslib::low32;
+using syslib::word;
+
 namespace {
 
 // An integer argument: the low 32 bits of its word, signed.
@@ -205,7 +209,7 @@ constexpr Function kUserFunctions[] = {
        return word(
            d.display().ellipse(arg(b, 1), arg(b, 2), arg(b, 3), arg(b, 4), arg(b, 5), arg(b, 6), arg(b, 7)));
      }},
-    // 359: fill (w1 x0, w2 y0, w3 x1, w4 y1, w5 plane mask, w6 value), both corners included
+    // 359: fill rectangle (w1 x0, w2 y0, w3 x1, w4 y1, w5 plane mask, w6 value), both corners included
     {359,
      [](Device& d, const ParamBlock& b) {
        d.display().fill(arg(b, 1), arg(b, 2), arg(b, 3), arg(b, 4), arg(b, 5), arg(b, 6));

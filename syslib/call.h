@@ -17,6 +17,7 @@ using Gate = int32_t (*)(ParamBlock*);
 // Stores the function number and the arguments in words 1, 2, ... in order; nothing else is set.
 template <typename... Args>
 inline void fill(ParamBlock& block, int32_t function, Args... args) {
+  static_assert(sizeof...(Args) <= PARAM_WORDS - 1, "a parameter block holds at most 14 arguments");
   block.w[0] = word(function);
   int k = 1;
   ((block.w[k++] = word(args)), ...);

@@ -30,11 +30,14 @@ static inline SysWord SysWord_address(const void* address) { return (SysWord)add
 static inline int32_t SysWord_low32(SysWord w) { return (int32_t)(uint32_t)(uintptr_t)w; }
 
 #ifdef __cplusplus
-/* The same conversions under the names that C++ call sites use: word(value) and word(address). */
+/* The same conversions under the names that C++ call sites use: syslib::word(value), word(address) and
+ * low32(w), kept out of the application's own names. */
 extern "C++" {
+namespace syslib {
 inline SysWord word(int32_t value) { return SysWord_int(value); }
 inline SysWord word(const void* address) { return SysWord_address(address); }
 inline int32_t low32(SysWord w) { return SysWord_low32(w); }
+}  // namespace syslib
 }
 #endif
 

@@ -8,6 +8,9 @@
 
 namespace fuzzing {
 
+using syslib::low32;
+using syslib::word;
+
 namespace {
 constexpr int32_t kWorkArea = 2;
 constexpr int32_t kMemWidth = 317;

@@ -22,6 +22,7 @@ using testing_support::Call;
 using testing_support::Entry;
 using testing_support::RecordingDouble;
 using testing_support::WorkMemory;
+using syslib::low32;
 
 struct MouseReport {
   int32_t code, x, y;

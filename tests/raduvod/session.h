@@ -42,7 +42,8 @@ ParamBlock block(int32_t number, std::initializer_list<SysWord> args);
 SysWord user(int32_t number, std::initializer_list<SysWord> args = {});
 // The same for the ilvo family.
 SysWord ilvo(int32_t number, std::initializer_list<SysWord> args = {});
-using ::low32;
+using syslib::low32;
+using syslib::word;
 inline SysWord addr(const void* p) { return word(p); }
 
 struct Mouse {

@@ -20,6 +20,7 @@ using raduvod::WorkArea;
 using testing_support::Entry;
 using testing_support::RecordingDouble;
 namespace layout = raduvod::workarea;
+using syslib::word;
 
 // The device's memory and display: 512 x 480.
 constexpr int32_t kWidth = 512;

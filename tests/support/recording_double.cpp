@@ -5,6 +5,8 @@
 
 namespace testing_support {
 
+using syslib::low32;
+
 RecordingDouble* RecordingDouble::active_ = nullptr;
 
 RecordingDouble::RecordingDouble() {

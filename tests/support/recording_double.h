@@ -24,8 +24,8 @@ struct Call {
   ParamBlock block;                     // as received (numbered functions only)
   SysHostRoutine routines[9];           // DLL_Initialize2 only
   int32_t status = 0;                   // DLL_FinishSystem only
-  int32_t function() const { return low32(block.w[0]); }
-  int32_t word(int k) const { return low32(block.w[k]); }
+  int32_t function() const { return syslib::low32(block.w[0]); }
+  int32_t word(int k) const { return syslib::low32(block.w[k]); }
   SysWord raw(int k) const { return block.w[k]; }
 };
 

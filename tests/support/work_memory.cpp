@@ -6,6 +6,8 @@
 
 namespace testing_support {
 
+using syslib::low32;
+
 namespace {
 constexpr int32_t kAllocate = 320;
 constexpr int32_t kRelease = 321;

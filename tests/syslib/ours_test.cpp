@@ -14,6 +14,7 @@ namespace {
 
 using testing_support::Entry;
 using testing_support::RecordingDouble;
+using syslib::word;
 
 OwnPictureInfo g_info;
 char g_error[64];

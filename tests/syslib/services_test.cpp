@@ -19,6 +19,8 @@ namespace {
 using testing_support::Call;
 using testing_support::Entry;
 using testing_support::RecordingDouble;
+using syslib::low32;
+using syslib::word;
 
 constexpr Entry kU = Entry::kUser;
 constexpr Entry kI = Entry::kIlvo;

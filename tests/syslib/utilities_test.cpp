@@ -26,6 +26,7 @@ using syslib_testing::S;
 using syslib_testing::U;
 using testing_support::Entry;
 using testing_support::RecordingDouble;
+using syslib::low32;
 
 constexpr size_t kRecordBytes = 0x8018;
 alignas(8) uint8_t g_record[kRecordBytes];

@@ -16,6 +16,7 @@ namespace {
 using testing_support::Call;
 using testing_support::Entry;
 using testing_support::RecordingDouble;
+using syslib::low32;
 
 constexpr int32_t kDispWidth = 326, kDispHeight = 327, kSegment = 366, kText = 403, kTick = 807;
 constexpr int32_t kNewDialog = 1020, kRelease = 1021, kLayout = 1022, kPrompt = 1030, kOpen = 1040;

@@ -20,6 +20,7 @@ namespace {
 using testing_support::Call;
 using testing_support::Entry;
 using testing_support::RecordingDouble;
+using syslib::low32;
 
 constexpr int32_t kDispWidth = 326, kDispHeight = 327, kMemText = 402;
 constexpr int32_t kTarget = 5;

@@ -20,6 +20,7 @@ using device_test::finish;
 using device_test::Image;
 using device_test::scratch;
 using device_test::start_headless;
+using syslib::low32;
 
 constexpr int32_t kWidth = 512, kHeight = 480;
 constexpr int32_t kPlane5 = 32, kPlane6 = 64, kPlane7 = 128, kPlanes567 = 224;
