@@ -1,6 +1,6 @@
 // ovalmeasure: measures elliptical objects in a photograph at its own resolution. main() reads the command
-// line and opens the results files before the system starts; AppMain then loads the picture into the
-// device and runs the event loop over the state of the session, drawing the view, the dots and the fits.
+// line before the system starts; AppMain then loads the picture into the device, opens the results files
+// and runs the event loop over the state of the session, drawing the view, the dots and the fits.
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -55,16 +55,11 @@ enum Colour : int32_t {
   kScaleLine = 7,
 };
 
-// What the program was started with: read by main() before the system starts.
-struct Start {
-  Args args;
-  std::optional<Results> results;
-};
 
 // The one state of the running program.
 class Program {
  public:
-  explicit Program(Start& start) : args_(start.args), results_(*start.results) {}
+  explicit Program(Args& args) : args_(args) {}
   int32_t run();
 
  private:
@@ -100,7 +95,7 @@ class Program {
   std::string picture_name() const;
 
   Args& args_;
-  Results& results_;
+  std::optional<Results> results_;
   const Texts* texts_ = nullptr;
   OwnPictureInfo info_{};
   View view_;
@@ -110,6 +105,7 @@ class Program {
   bool snap_ = true;
   bool help_ = false;
   std::string message_;
+  std::string status_;  // the status line as shown, written again only when it changes
   Point2 cursor_{kDisplayWidth / 2.0, kDisplayHeight / 2.0};
   int dragging_ = -1;        // the dot the first key holds, -1 for none
   bool dragged_ = false;     // whether it has moved since the press
@@ -118,6 +114,7 @@ class Program {
   int scale_clicks_ = -1;    // -1 not calibrating, else the ends clicked so far
   Point2 scale_ends_[2]{};
   bool failed_ = false;      // a results file could not be written
+  bool dirty_ = false;       // the display no longer shows the state: drawn again after the event
 };
 
 std::string format_number(double v, int decimals) {
@@ -152,9 +149,15 @@ bool Program::load_picture() {
 int32_t Program::run() {
   texts_ = &texts_for(Lib_lang());
   if (!load_picture()) return 1;
+  std::string error;
+  results_ = Results::open(args_.results, args_.dots, &error);
+  if (!results_) {
+    std::fprintf(stderr, "ovalmeasure: %s\n", error.c_str());
+    return 1;
+  }
   snap_ = args_.snap;
   if (args_.pixel_size) calibration_ = Calibration{args_.pixel_size->value, args_.pixel_size->unit};
-  session_ = Session(results_.last_object(picture_name()) + 1);
+  session_ = Session(results_->last_object(picture_name()) + 1);
 
   Lib_planeselect(32);
   Lib_planeenable(255);
@@ -173,16 +176,21 @@ int32_t Program::run() {
   const View whole = whole_view(info_.width, info_.height, kArea);
   whole_zoom_ = whole.zoom;
   set_view(whole);
+  redraw();
 
   for (;;) {
     OwnEvent e{};
     if (Own_event(&e, 50) != 1) continue;
     cursor_ = {static_cast<double>(e.x), static_cast<double>(e.y)};
+    if (e.kind == OWN_EVENT_PRESS || e.kind == OWN_EVENT_KEY || e.kind == OWN_EVENT_WHEEL) {
+      if (!message_.empty()) dirty_ = true;
+      message_.clear();
+    }
     switch (e.kind) {
       case OWN_EVENT_PRESS:
         if (help_) {
           help_ = false;
-          redraw();
+          dirty_ = true;
           if (e.y >= kBarHeight) break;  // the press only closes the help, unless it is on a button
         }
         if (e.button == 1 && e.y < kBarHeight) {
@@ -205,7 +213,7 @@ int32_t Program::run() {
       case OWN_EVENT_KEY:
         if (help_) {
           help_ = false;
-          redraw();
+          dirty_ = true;
         }
         if (!act(key_action(e))) return failed_ ? 1 : 0;
         on_key(e);
@@ -214,6 +222,7 @@ int32_t Program::run() {
         break;
     }
     if (failed_) return 1;
+    if (dirty_) redraw();
     draw_status();
   }
 }
@@ -273,13 +282,13 @@ bool Program::act(Action a) {
     case Action::kScale:
       scale_clicks_ = 0;
       message(texts_->scale_first);
-      redraw();
+      dirty_ = true;
       break;
     case Action::kSnap: {
       snap_ = !snap_;
       transcript("snap %s", snap_ ? "on" : "off");
       message(snap_ ? texts_->snapping_on : texts_->snapping_off);
-      redraw();
+      dirty_ = true;
       break;
     }
     case Action::kRefit: {
@@ -287,7 +296,7 @@ bool Program::act(Action a) {
       const int before = o.fit ? o.fit->outliers : 0;
       if (!o.fit || before == 0) {
         message(texts_->no_outliers);
-        redraw();
+        dirty_ = true;
         break;
       }
       const int left_out = session_.exclude_outliers();
@@ -296,12 +305,12 @@ bool Program::act(Action a) {
       Lib_snprintf(line, sizeof line, texts_->refitted, left_out);
       transcript("refit %d", left_out);
       message(line);
-      redraw();
+      dirty_ = true;
       break;
     }
     case Action::kHelp:
       help_ = true;
-      redraw();
+      dirty_ = true;
       break;
     case Action::kQuit:
       if (session_.current().fit) keep_object();
@@ -342,7 +351,7 @@ void Program::on_move(const OwnEvent& e) {
     const Point2 p = view_.to_picture(d);
     session_.move(dragging_, p, p);
     dragged_ = true;
-    redraw();
+    dirty_ = true;
   }
 }
 
@@ -357,7 +366,7 @@ void Program::on_release(const OwnEvent& e) {
   session_.move(i, at, clicked);
   transcript("dot %d %.3f %.3f", i + 1, at.x, at.y);
   refit_if_fitting();
-  redraw();
+  dirty_ = true;
 }
 
 Point2 Program::snapped(Point2 clicked) const {
@@ -378,19 +387,19 @@ void Program::place_dot(Point2 display) {
   const Point2 at = snapped(clicked);
   if (!session_.add(Dot{at, clicked})) {
     message(texts_->too_many);
-    redraw();
+    dirty_ = true;
     return;
   }
   transcript("dot %zu %.3f %.3f", session_.current().dots.size(), at.x, at.y);
   refit_if_fitting();
-  redraw();
+  dirty_ = true;
 }
 
 void Program::remove_dot(int i) {
   if (session_.remove(i) < 0) return;
   transcript("undo %d", i + 1);
   refit_if_fitting();
-  redraw();
+  dirty_ = true;
 }
 
 void Program::refit_if_fitting() {
@@ -415,7 +424,7 @@ void Program::fit() {
     }
     transcript("nofit %d", outcome.used);
     message(line);
-    redraw();
+    dirty_ = true;
     return;
   }
   const Fit& f = *outcome.fit;
@@ -426,7 +435,7 @@ void Program::fit() {
     if (f.outlier[i] && !dots[i].excluded) transcript("outlier %zu %.3f", i + 1, f.distances[i]);
   }
   message(f.refined ? "" : texts_->not_refined);
-  redraw();
+  dirty_ = true;
 }
 
 bool Program::keep_object() {
@@ -437,11 +446,11 @@ bool Program::keep_object() {
   const Object& o = session_.current();
   if (!o.fit) {
     if (!o.dots.empty() || message_.empty()) message(texts_->nothing_kept);
-    redraw();
+    dirty_ = true;
     return false;
   }
   std::string error;
-  if (!results_.write(picture_name(), o, calibration_, &error)) {
+  if (!results_->write(picture_name(), o, calibration_, &error)) {
     std::fprintf(stderr, "ovalmeasure: %s\n", error.c_str());
     transcript("error %s", error.c_str());
     failed_ = true;
@@ -453,7 +462,7 @@ bool Program::keep_object() {
   char line[64];
   Lib_snprintf(line, sizeof line, texts_->kept, number);
   message(line);
-  redraw();
+  dirty_ = true;
   return true;
 }
 
@@ -461,11 +470,11 @@ void Program::calibration_click(Point2 display) {
   scale_ends_[scale_clicks_++] = view_.to_picture(display);
   if (scale_clicks_ == 1) {
     message(texts_->scale_second);
-    redraw();
+    dirty_ = true;
     return;
   }
   scale_clicks_ = -1;
-  redraw();
+  redraw();  // the picture as it is, under the dialog
   const double pixels =
       std::hypot(scale_ends_[1].x - scale_ends_[0].x, scale_ends_[1].y - scale_ends_[0].y);
   // The prompt dialog, kept open until its answer is read.
@@ -484,7 +493,7 @@ void Program::calibration_click(Point2 display) {
   Lib_u1021(dialog);
   if (result != 0) {
     message(texts_->cancelled);
-    redraw();
+    dirty_ = true;
     return;
   }
   answer[40] = '\0';
@@ -494,13 +503,13 @@ void Program::calibration_click(Point2 display) {
   if (!known) {
     Lib_snprintf(line, sizeof line, texts_->scale_bad, answer);
     message(line);
-    redraw();
+    dirty_ = true;
     return;
   }
   const std::optional<Calibration> c = calibrate(*known, pixels, &why);
   if (!c) {
     message(texts_->scale_short);
-    redraw();
+    dirty_ = true;
     return;
   }
   calibration_ = *c;
@@ -509,7 +518,7 @@ void Program::calibration_click(Point2 display) {
   transcript("scale %s %s", size, calibration_.unit.c_str());
   Lib_snprintf(line, sizeof line, texts_->scale_set, size, calibration_.unit.c_str());
   message(line);
-  redraw();
+  dirty_ = true;
 }
 
 void Program::set_view(const View& v) {
@@ -517,7 +526,7 @@ void Program::set_view(const View& v) {
   OwnView ov{view_.zoom, view_.ox, view_.oy};
   Own_picview(&ov);
   transcript("view %.9g %.9g %.9g", view_.zoom, view_.ox, view_.oy);
-  redraw();
+  dirty_ = true;
 }
 
 // ---- drawing ----
@@ -640,17 +649,21 @@ void Program::draw_status() {
   if (calibration_.calibrated())
     std::snprintf(size, sizeof size, " %.4g%s/px", calibration_.pixel_size, calibration_.unit.c_str());
   char line[160];
-  Lib_snprintf(line, sizeof line, "%.14s x%.3g %s %s%d %s%d %s%s", picture_name().c_str(), view_.zoom,
+  Lib_snprintf(line, sizeof line, "%.14s  x%.3g  %s  %s %d  %s %d  %s%s", picture_name().c_str(), view_.zoom,
                where.c_str(), texts_->dots, static_cast<int>(session_.current().dots.size()), texts_->object,
                session_.current().number, snap_ ? texts_->snap_on : texts_->snap_off, size);
   // Padded to the whole row, so that a shorter line covers a longer one.
   std::string padded(line);
   padded.resize(kColumns - 1, ' ');
+  if (padded == status_) return;
+  status_ = padded;
   Lib_text(0, kStatusRow, padded.c_str());
 }
 
 void Program::redraw() {
+  dirty_ = false;
   Lib_clearplanes(192);
+  status_.clear();
   Own_overlayclear(0, 0, kDisplayWidth, kDisplayHeight);
   for (const Object& o : session_.kept()) draw_object(o, false);
   draw_object(session_.current(), true);
@@ -670,19 +683,19 @@ void Program::redraw() {
   draw_status();
 }
 
-std::optional<Start> g_start;
+std::optional<Args> g_args;
 
 }  // namespace
 
 }  // namespace measure
 
 extern "C" int32_t AppMain(int32_t, char**) {
-  measure::Program program(*measure::g_start);
+  measure::Program program(*measure::g_args);
   return program.run();
 }
 
-// Reads the command line and opens the results files, so that a refusal comes before the system starts;
-// then runs the system, which calls AppMain.
+// Reads the command line, so that a refusal of it comes before the system starts; then runs the system,
+// which calls AppMain.
 int main(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
   std::string error;
@@ -691,11 +704,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ovalmeasure: %s\n%s\n", error.c_str(), measure::kUsage);
     return 1;
   }
-  std::optional<measure::Results> results = measure::Results::open(args->results, args->dots, &error);
-  if (!results) {
-    std::fprintf(stderr, "ovalmeasure: %s\n", error.c_str());
-    return 1;
-  }
-  measure::g_start = measure::Start{std::move(*args), std::move(results)};
+  measure::g_args = std::move(args);
   Lib_startup();
 }

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <numbers>
 
+#include <unistd.h>
+
 #include "measure/math/ellipse.h"
 
 namespace measure {
@@ -19,14 +21,15 @@ std::string number(double v) {
   return text;
 }
 
-// Writes the text and flushes it; false with the file's name and the system's reason in *error.
+// Writes the text and flushes it; false with the file's name and the system's reason in *error, the file
+// then cut back to where it ended before, so that no row is left half written.
 bool put(std::FILE* f, const std::string& path, const std::string& text, std::string* error) {
+  const long before = std::ftell(f);
   errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0) {
-    *error = path + ": cannot be written: " + (errno != 0 ? std::strerror(errno) : "write failed");
-    return false;
-  }
-  return true;
+  if (std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0) return true;
+  *error = path + ": cannot be written: " + (errno != 0 ? std::strerror(errno) : "write failed");
+  if (before >= 0 && ftruncate(fileno(f), before) == 0) std::clearerr(f);
+  return false;
 }
 
 // Opens the file for appending and writes the header when it is empty.

@@ -9,7 +9,7 @@ namespace {
 
 const Texts kEnglish{
     {" FIT ", "NEXT ", "UNDO ", "WHOLE", "SCALE", "SNAP ", "REFIT", "HELP ", "QUIT "},
-    "dots", "obj", "snap", "nosnap",
+    "dots", "object", "snap on", "snap off",
     "centre", "axes", "tilt", "area", "rms", "outliers", "(algebraic)",
     "Too few dots to fit: %d, at least 5 are needed",
     "An object has at most 100 dots",
