@@ -36,6 +36,7 @@ var ovaldemoPage = (function () {
     ended: null,     // the exit status once the program has ended
     notice: null,    // the words drawn over the canvas, when there are any
     runs: 0,         // how many times the program was started
+    touches: 0,      // touches ended (the last finger lifted): what each brought is in the queue
     scale: 1,
     // ?clock=replay: time counts as in a replay, a fixed step for every event, so that a test of the
     // page shows the same times as the headless program.
@@ -245,6 +246,7 @@ var ovaldemoPage = (function () {
   var BUTTON_BITS = { 0: 1, 2: 2 };
   function pointer(event) {
     if (event.pointerType === 'touch') return touch(event);
+    if (event.type === 'pointerup' || event.type === 'pointercancel') return;  // a key let go: no report
     var p = position(event);
     var pressed = event.type === 'pointerdown' ||
         (event.button in BUTTON_BITS && (event.buttons & BUTTON_BITS[event.button]) !== 0);
@@ -266,6 +268,12 @@ var ovaldemoPage = (function () {
     event.preventDefault();
     var id = event.pointerId;
     if (event.type === 'pointerdown') {
+      // The first finger down starts a new touch: whatever a finger lifted unheard left is dropped.
+      if (event.isPrimary) {
+        if (gesture) clearTimeout(gesture.long);
+        fingers = {};
+        gesture = null;
+      }
       showTouchHint();
       page.canvas.focus({ preventScroll: true });
       fingers[id] = { x: event.clientX, y: event.clientY, at: position(event), moved: false };
@@ -311,6 +319,7 @@ var ovaldemoPage = (function () {
     if (Object.keys(fingers).length === 0) {
       clearTimeout(gesture.long);
       gesture = null;
+      page.touches++;
     }
   }
   function longPress(id) {

@@ -136,6 +136,11 @@ class Page:
 
     def open(self, url):
         # By way of an empty page: the program before is gone, and the same address twice is a new load.
+        # (The browser's touch state is reset too: a sequence of the page before must not hold the next.)
+        try:
+            self.send("Input.dispatchTouchEvent", type="touchCancel", touchPoints=[])
+        except Failure:
+            pass  # no touch under way
         self.send("Page.navigate", url="about:blank")
         wait_for("the empty page", lambda: self.eval("location.href") == "about:blank")
         self.send("Page.navigate", url=url)
@@ -166,6 +171,46 @@ class Page:
             down.update(text=text, unmodifiedText=text)
         self.send("Input.dispatchKeyEvent", **down)
         self.send("Input.dispatchKeyEvent", type="keyUp", key=key, windowsVirtualKeyCode=code)
+
+    def touch(self, steps, hold=0.0):
+        """Fingers put down one step at a time (each step the points then down), held, and lifted; waits
+        until the page has heard the last finger lifted (touch events may wait for the next frame)."""
+        touches = self.eval("ovaldemoPage.touches")
+        for points in steps:
+            self.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[
+                dict(x=self.box[0] + x + 0.5, y=self.box[1] + y + 0.5, id=i) for i, (x, y) in enumerate(points)])
+        if hold:
+            time.sleep(hold)
+        self.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        wait_for("the touch to end", lambda: self.eval("ovaldemoPage.touches > %d" % touches))
+
+    def open_file(self, path):
+        """Opens a file through the page's file input, as a user who picks it; waits for the program."""
+        runs = self.eval("ovaldemoPage.runs")
+        document = self.send("DOM.getDocument")
+        node = self.send("DOM.querySelector", nodeId=document["root"]["nodeId"], selector="#picture")
+        self.send("DOM.setFileInputFiles", files=[os.path.abspath(path)], nodeId=node["nodeId"])
+        wait_for("the program on the picture", lambda: self.eval(
+            "ovaldemoPage.runs > %d && (ovaldemoPage.waiting || ovaldemoPage.ended !== null)" % runs))
+        if self.eval("ovaldemoPage.ended") is not None:
+            raise Failure("the program ended on the picture: " + "\n".join(self.eval("ovaldemoPage.errors")))
+
+    def navigate(self, url):
+        """Opens the page and waits until its program waits or has ended, or the page said why not."""
+        self.send("Page.navigate", url="about:blank")
+        wait_for("the empty page", lambda: self.eval("location.href") == "about:blank")
+        self.send("Page.navigate", url=url)
+        wait_for("the page to start", lambda: self.eval(
+            "typeof ovaldemoPage === 'object' && (ovaldemoPage.waiting || ovaldemoPage.ended !== null)"))
+
+    def notice_on_top(self):
+        """The words drawn over the canvas, when they are what is seen at its centre."""
+        return self.eval("""(function () {
+            var box = ovaldemoPage.canvas.getBoundingClientRect();
+            var at = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+            var notice = document.getElementById('notice');
+            return notice.contains(at) ? document.getElementById('notice-text').textContent : null;
+          })()""")
 
     def screenshot(self):
         shot = self.send("Page.captureScreenshot", format="png", fromSurface=True,
@@ -212,10 +257,16 @@ def run_native(program, script, lang, picture, folder):
             run.stderr.decode("utf-8", "replace"))
 
 
-def replay(page, url, script, native_folder):
-    """Plays the script as a user would in the page; answers how many pictures were compared."""
-    page.open(url)
+def replay(page, url, script, native_folder, touch=False, open_picture=None):
+    """Plays the script as a user would in the page, with the mouse or by touch; answers how many pictures
+    were compared. With open_picture the page is opened bare and the picture is then opened from a file."""
+    if open_picture:
+        page.open(url)
+        page.open_file(open_picture)
+    else:
+        page.open(url)
     pictures = 0
+    presses = 0
     for number, words in script_lines(script):
         where = "%s:%d" % (os.path.basename(script), number)
         if page.eval("ovaldemoPage.ended") is not None:
@@ -223,6 +274,19 @@ def replay(page, url, script, native_folder):
         kind = words[0]
         if kind == "move":
             page.mouse("mouseMoved", int(words[1]), int(words[2]))
+        elif kind == "press" and touch:
+            # The first key is a tap; the second a long press and a tap of two fingers in turn.
+            x, y = int(words[2]), int(words[3])
+            try:
+                if words[1] == "1":
+                    page.touch([[(x, y)]])
+                elif presses % 2 == 0:
+                    page.touch([[(x, y)]], hold=0.6)
+                else:
+                    page.touch([[(x, y)], [(x, y), (x + 40, y + 20)]])
+            except Failure as failure:
+                raise Failure(where + ": " + str(failure))
+            presses += words[1] == "2"
         elif kind == "press":
             x, y = int(words[2]), int(words[3])
             button = "left" if words[1] == "1" else "right"
@@ -254,9 +318,13 @@ def replay(page, url, script, native_folder):
     return pictures
 
 
-def check_script(page, base_url, native, served, script, lang, work, save_button=False):
+def check_script(page, base_url, native, served, script, lang, work, save_button=False, touch=False,
+                 picture_file=None):
+    """One script in the page against the native program. With touch its presses are touches; with
+    picture_file the picture is not fetched by the page but opened from that file."""
     stem = os.path.basename(script)[:-len(".txt")]
-    name = "%s (%s)" % (os.path.basename(script), lang)
+    name = "%s (%s%s%s)" % (os.path.basename(script), lang, ", by touch" if touch else "",
+                            ", the picture opened from " + os.path.basename(picture_file) if picture_file else "")
     native_folder = os.path.join(work, os.path.basename(os.path.dirname(os.path.abspath(script))) + "-" +
                                  os.path.basename(script) + "." + lang)
     program, query = os.path.join(native, "bin", "oval" + stem), "?scale=1&clock=replay&lang=" + lang
@@ -265,7 +333,9 @@ def check_script(page, base_url, native, served, script, lang, work, save_button
     else:
         program = os.path.join(native, "bin", "ovaldemo")
     picture = os.path.abspath(os.path.join(native, "examples", stem + ".png"))
-    if os.path.exists(picture):
+    if picture_file:
+        picture = os.path.abspath(picture_file)
+    elif os.path.exists(picture):
         shutil.copy(picture, os.path.join(served, stem + ".png"))
         query += "&image=" + stem + ".png"
     else:
@@ -274,7 +344,7 @@ def check_script(page, base_url, native, served, script, lang, work, save_button
     ran_out = "the script ended before the program did" in errors
     if status != 0 and not ran_out:
         raise Failure("%s: the native program failed (status %d): %s" % (name, status, errors))
-    pictures = replay(page, base_url + "/index.html" + query, script, native_folder)
+    pictures = replay(page, base_url + "/index.html" + query, script, native_folder, touch, picture_file)
     if status == 0:
         wait_for(name + ": the program in the page to end", lambda: page.eval("ovaldemoPage.ended") is not None, 10)
         ended = page.eval("ovaldemoPage.ended")
@@ -436,6 +506,156 @@ def measure_load(page, url, server_log, folder):
     return served_bytes(server_log, folder, start_offset, end_offset), seconds
 
 
+def without_moves(script, folder):
+    """The script without its move lines, in a folder of its own: a finger cannot hover, so a session by
+    touch has no moves, and it is compared from its first touch on (the cursor where no input has put it
+    yet is not a matter of touch)."""
+    os.makedirs(folder, exist_ok=True)
+    out = os.path.join(folder, os.path.basename(script))
+    pressed = False
+    with open(script, encoding="utf-8") as f, open(out, "w", encoding="utf-8") as o:
+        for line in f:
+            first = line.split()[:1]
+            pressed = pressed or first == ["press"]
+            if first != ["move"] and (pressed or first != ["capture"]):
+                o.write(line)
+    return out
+
+
+def check_picture_files(page, base_url, native, served, work):
+    """A picture opened from the user's disk: the session on it agrees with the native program on the
+    same file, which the transcript names by its own name; a JPEG that the page decodes opens too."""
+    folder = os.path.join(work, "files")
+    os.makedirs(folder)
+    source = os.path.join(native, "examples", "photo.png")
+    picture = os.path.join(folder, "holiday.png")
+    shutil.copy(source, picture)
+    script = os.path.join(folder, "photo.txt")
+    shutil.copy(os.path.join("examples", "photo.txt"), script)
+    done = check_script(page, base_url, native, served, script, "en", work, picture_file=picture)
+    jpeg = os.path.join(folder, "beach.jpg")
+    Image.open(source).convert("RGB").save(jpeg, quality=92)
+    page.open(base_url + "/index.html?scale=1&clock=replay&lang=en")
+    page.open_file(jpeg)
+    lines = [line for line in page.eval("ovaldemoPage.transcript") if line.startswith("image ")]
+    width, height = Image.open(source).size
+    if not lines or not lines[0].startswith("image beach.jpg %dx%d " % (width, height)):
+        raise Failure("the JPEG opened from a file: the transcript says %r" % lines)
+    return done + "; " + lines[0] + " from a JPEG file"
+
+
+# Pictures and settings that the page must refuse in words over the canvas: (what is served under which
+# name, the query, the words in English and in Japanese).
+REFUSALS = [
+    ("holiday.jpg", b"These are not the bytes of a picture.\n", "image=holiday.jpg",
+     "The picture holiday.jpg could not be opened: it is not a PNG or JPEG file.",
+     "画像 holiday.jpg を開けませんでした: PNG または JPEG のファイルではありません。"),
+    (None, None, "scale=0",
+     "The setting ?scale=0 is not valid: expected a whole number from 1 to 16.",
+     "設定 ?scale=0 は使えません（1 から 16 までの整数を指定してください）。"),
+    (None, None, "scale=2x",
+     "The setting ?scale=2x is not valid: expected a whole number from 1 to 16.", None),
+    (None, None, "workmem=lots", "The setting ?workmem=lots is not valid: expected ", None),
+    (None, None, "image=missing.png",
+     "The picture missing.png could not be fetched from the server: 404 File not found.", None),
+]
+
+
+def check_refusals(page, base_url, served):
+    said = []
+    for name, content, setting, english, japanese in REFUSALS:
+        if name:
+            with open(os.path.join(served, name), "wb") as f:
+                f.write(content)
+        for lang, words in (("en", english), ("ja", japanese)):
+            if words is None:
+                continue
+            page.navigate(base_url + "/index.html?" + setting + "&lang=" + lang)
+            wait_for("?%s: words over the canvas" % setting, lambda: page.eval("ovaldemoPage.notice"))
+            shown = page.notice_on_top()
+            if shown is None or not shown.startswith(words) or (not words.endswith(" ") and shown != words):
+                raise Failure("?%s&lang=%s: the page shows %r over the canvas, not %r"
+                              % (setting, lang, shown, words))
+            said.append(shown)
+    return "the page refused %d settings and pictures in words over the canvas" % len(said)
+
+
+def check_touch_hint(page, base_url):
+    """The first touch brings a hint of the keys, which covers no part of the canvas."""
+    page.open(base_url + "/index.html?scale=1&lang=en")
+    if page.eval("document.getElementById('touch-hint').hidden") is not True:
+        raise Failure("the touch hint shows before any touch")
+    page.touch([[(300, 300)]])
+    wait_for("the touch hint", lambda: page.eval("!document.getElementById('touch-hint').hidden"), 5)
+    text = page.eval("document.getElementById('touch-hint').textContent")
+    covered = page.eval("""(function () {
+        var box = ovaldemoPage.canvas.getBoundingClientRect(), n = 0;
+        var hint = document.getElementById('touch-hint');
+        for (var y = 0; y < box.height; y += 8)
+          for (var x = 0; x < box.width; x += 8)
+            if (hint.contains(document.elementFromPoint(box.left + x + 0.5, box.top + y + 0.5))) n++;
+        return n;
+      })()""")
+    if covered:
+        raise Failure("with the touch hint shown, %d points of the canvas are covered" % covered)
+    return "the first touch brought the hint %r, which covers none of the canvas" % text
+
+
+def check_start_again(page, base_url, native, work):
+    """A program that ended says so with a button that starts it again, and the run again is as the first."""
+    folder = os.path.join(work, "again")
+    script = os.path.join("examples", "tilted.txt")
+    _, transcript, _, _ = run_native(os.path.join(native, "bin", "ovaldemo"), script, "en", None, folder)
+    page.open(base_url + "/index.html?scale=1&clock=replay&lang=en")
+    for _, words in script_lines(script):
+        if words[0] == "press":
+            page.mouse("mousePressed", int(words[2]), int(words[3]), "left" if words[1] == "1" else "right")
+            page.mouse("mouseReleased", int(words[2]), int(words[3]), "left" if words[1] == "1" else "right")
+        elif words[0] == "move":
+            page.mouse("mouseMoved", int(words[1]), int(words[2]))
+        wait_for("the page to settle", page.settled)
+    wait_for("the program to end", lambda: page.eval("ovaldemoPage.ended") is not None)
+    if page.notice_on_top() != ENDED["en"]:
+        raise Failure("the ended program: the page shows %r over the canvas" % page.notice_on_top())
+    x, y = page.eval("(function(){var b = document.getElementById('notice-again').getBoundingClientRect();"
+                     "return [b.left + b.width / 2, b.top + b.height / 2];})()")
+    for kind in ("mousePressed", "mouseReleased"):
+        page.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", buttons=1, clickCount=1)
+    wait_for("the program started again", lambda: page.eval(
+        "ovaldemoPage.runs === 2 && ovaldemoPage.waiting && ovaldemoPage.frames > 0"))
+    again = page.eval("ovaldemoPage.transcript")
+    if not again or again != transcript[:len(again)] or page.eval("ovaldemoPage.notice") is not None:
+        raise Failure("started again, the page shows %r, not the start of %r" % (again, transcript))
+    return "the ended program started again from its button: %d transcript lines as the first run's" % len(again)
+
+
+def check_offline(page, base_url, server, native, work):
+    """The page, once opened, installs its service worker within seconds of its first menu, is installable,
+    and plays a session from a reload while its server is stopped."""
+    page.send("Page.navigate", url="about:blank")
+    wait_for("the empty page", lambda: page.eval("location.href") == "about:blank")
+    page.send("Storage.clearDataForOrigin", origin=base_url, storageTypes="all")
+    page.open(base_url + "/index.html?scale=1&clock=replay&lang=en")
+    start = time.monotonic()
+    wait_for("the service worker to control the page", lambda: page.eval(
+        "navigator.serviceWorker.controller !== null || (navigator.serviceWorker.getRegistration().then("
+        "function (r) { window.swActive = !!(r && r.active && r.active.state === 'activated'); }), "
+        "window.swActive === true)"), timeout=10, step=0.05)
+    active = time.monotonic() - start
+    errors = page.send("Page.getInstallabilityErrors").get("installabilityErrors", [])
+    if errors:
+        raise Failure("the page is not installable: %s" % errors)
+    server.stop()
+    try:
+        done = check_script(page, base_url, native, os.path.join(work, "served"),
+                            without_moves(os.path.join("examples", "tilted.txt"), os.path.join(work, "offline")),
+                            "en", work)
+    finally:
+        server.start()
+    return "the service worker was active %.2f s after the first menu, no installability errors; " \
+           "the server stopped, a reload played %s" % (active, done)
+
+
 # What the page may cost: the bytes it fetches up to its first drawn menu, and the share of a core that an
 # idle page keeps the renderer's main thread busy.
 LOAD_BYTES_GOAL = 1000000
@@ -503,7 +723,8 @@ def main():
     parser.add_argument("--native", help="the native build folder (its bin/ and examples/)")
     parser.add_argument("--lang", default="en,ja")
     parser.add_argument("--idle", type=float, default=10, help="seconds of each idle measure (10)")
-    parser.add_argument("--only", help="the checks to run, separated by commas: burst, scripts, load, idle")
+    parser.add_argument("--only", help="the checks to run, separated by commas: load, idle, burst, refusals, again, files, "
+                        "touch, offline, scripts")
     parser.add_argument("--measure", action="store_true",
                         help="only print the load and idle figures, checking them against no goal")
     parser.add_argument("scripts", nargs="*")
@@ -532,6 +753,21 @@ def main():
                 checks.run(check_idle, page, base_url, program, args.idle, args.measure)
         if checks.wanted("burst"):
             checks.run(check_burst, page, base_url, args.native, work)
+        if checks.wanted("refusals"):
+            checks.run(check_refusals, page, base_url, served)
+        if checks.wanted("again"):
+            checks.run(check_start_again, page, base_url, args.native, work)
+        if checks.wanted("files"):
+            checks.run(check_picture_files, page, base_url, args.native, served, work)
+        if checks.wanted("touch"):
+            checks.run(check_touch_hint, page, base_url)
+            for script in (os.path.join("examples", f) for f in ("too-few.txt", "tour.txt")):
+                if os.path.exists(script):
+                    touch_script = without_moves(script, os.path.join(work, "touch"))
+                    checks.run(check_script, page, base_url, args.native, served, touch_script, "en", work,
+                               False, True)
+        if checks.wanted("offline"):
+            checks.run(check_offline, page, base_url, server, args.native, work)
         scripts = args.scripts or sorted(os.path.join("examples", f) for f in os.listdir("examples")
                                          if f.endswith(".txt") and f != "CMakeLists.txt")
         if checks.wanted("scripts"):
