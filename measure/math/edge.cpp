@@ -20,6 +20,7 @@ constexpr int kTaps = 2 * kHalf + 2;   // enough for a point anywhere between tw
 constexpr double kNoiseFactor = 6.0;   // an edge's gradient must stand this many noise deviations out
 constexpr double kSameEdge = 0.8;
 constexpr double kFlank = 3.0;         // px to either side where an edge's derivative has fallen off
+constexpr int kNoiseReach = 16;       // px round the click whose differences measure the noise
 constexpr double kAlong = 1.0;         // px along the edge on each side that the peak search averages      // ridge pixels this close to the strongest count as its edge
 
 // The smoothing and slope weights of the samples at whole positions around the coordinate q: the first
@@ -114,14 +115,19 @@ std::optional<Point2> snap_to_edge(const Patch& patch, Point2 click, double radi
   const int w = gx1 - gx0 + 1, h = gy1 - gy0 + 1;
   const Sampler sampler(patch);
 
-  // The noise: the spread of the differences between neighbouring samples, which few edge pixels move.
+  // The noise: the spread of the differences between neighbouring samples, which few edge pixels move,
+  // over at most kNoiseReach pixels round the click (enough samples for the median at any radius).
+  const int nx0 = std::max(gx0, static_cast<int>(click.x) - kNoiseReach);
+  const int nx1 = std::min(gx1, static_cast<int>(click.x) + kNoiseReach);
+  const int ny0 = std::max(gy0, static_cast<int>(click.y) - kNoiseReach);
+  const int ny1 = std::min(gy1, static_cast<int>(click.y) + kNoiseReach);
   std::vector<double> steps;
-  steps.reserve(2 * static_cast<std::size_t>(w) * h);
-  for (int y = gy0; y <= gy1; ++y)
-    for (int x = gx0; x <= gx1; ++x) {
-      if (x < gx1) steps.push_back(std::fabs(sampler.at(x + 1, y) - sampler.at(x, y)));
-      if (y < gy1) steps.push_back(std::fabs(sampler.at(x, y + 1) - sampler.at(x, y)));
+  for (int y = ny0; y <= ny1; ++y)
+    for (int x = nx0; x <= nx1; ++x) {
+      if (x < nx1) steps.push_back(std::fabs(sampler.at(x + 1, y) - sampler.at(x, y)));
+      if (y < ny1) steps.push_back(std::fabs(sampler.at(x, y + 1) - sampler.at(x, y)));
     }
+  if (steps.empty()) return std::nullopt;
   // Never below the rounding of the samples themselves.
   const double noise = std::max(1.4826 * median(steps) / std::sqrt(2.0), 0.3);
   const Weights centred = weights_at(0);
@@ -137,29 +143,33 @@ std::optional<Point2> snap_to_edge(const Patch& patch, Point2 click, double radi
   const int rows = h + kTaps;
   std::vector<double> smooth_x(static_cast<std::size_t>(rows) * w), slope_x(smooth_x.size());
   const int ry0 = gy0 + centred.first;
-  for (int r = 0; r < rows; ++r)
+  std::vector<double> row(static_cast<std::size_t>(w) + kTaps);
+  for (int r = 0; r < rows; ++r) {
+    for (int i = 0; i < w + kTaps; ++i) row[i] = sampler.at(gx0 + centred.first + i, ry0 + r);
     for (int c = 0; c < w; ++c) {
       double sm = 0, sl = 0;
       for (int i = 0; i < kTaps; ++i) {
-        const double v = sampler.at(gx0 + c + centred.first + i, ry0 + r);
-        sm += centred.smooth[i] * v;
-        sl += centred.slope[i] * v;
+        sm += centred.smooth[i] * row[c + i];
+        sl += centred.slope[i] * row[c + i];
       }
       smooth_x[static_cast<std::size_t>(r) * w + c] = sm;
       slope_x[static_cast<std::size_t>(r) * w + c] = sl;
     }
+  }
   std::vector<double> gxs(static_cast<std::size_t>(w) * h), gys(gxs.size()), mag(gxs.size());
-  for (int r = 0; r < h; ++r)
-    for (int c = 0; c < w; ++c) {
-      double gx = 0, gy = 0;
-      for (int j = 0; j < kTaps; ++j) {
-        const std::size_t k = static_cast<std::size_t>(r + j) * w + c;
-        gx += centred.smooth[j] * slope_x[k];
-        gy += centred.slope[j] * smooth_x[k];
+  for (int r = 0; r < h; ++r) {
+    double* gx = &gxs[static_cast<std::size_t>(r) * w];
+    double* gy = &gys[static_cast<std::size_t>(r) * w];
+    for (int j = 0; j < kTaps; ++j) {
+      const double* slope_row = &slope_x[static_cast<std::size_t>(r + j) * w];
+      const double* smooth_row = &smooth_x[static_cast<std::size_t>(r + j) * w];
+      for (int c = 0; c < w; ++c) {
+        gx[c] += centred.smooth[j] * slope_row[c];
+        gy[c] += centred.slope[j] * smooth_row[c];
       }
-      const std::size_t k = static_cast<std::size_t>(r) * w + c;
-      gxs[k] = gx, gys[k] = gy, mag[k] = std::hypot(gx, gy);
     }
+  }
+  for (std::size_t k = 0; k < mag.size(); ++k) mag[k] = std::sqrt(gxs[k] * gxs[k] + gys[k] * gys[k]);
 
   // The ridge pixels in the disc: magnitude above the noise and at least that of both neighbours across
   // the edge. Of those on the strongest edge (within a margin of the strongest magnitude, which noise and
