@@ -123,6 +123,13 @@ SysWord own_event(Device& d, const ParamBlock& b) {
   return word(event.kind == OWN_EVENT_NONE ? 0 : 1);
 }
 
+// An overlay rectangle of words first.. (x, y, width, height) in colour k.
+SysWord own_overlay_rect(Device& d, std::uint8_t k, const ParamBlock& b, int first) {
+  const std::int64_t x = arg(b, first), y = arg(b, first + 1), w = arg(b, first + 2), h = arg(b, first + 3);
+  if (w >= 1 && h >= 1) d.display().overlay_rect(x, y, x + w - 1, y + h - 1, k);
+  return word(0);
+}
+
 // User family. Words named are the only ones read.
 constexpr Function kUserFunctions[] = {
     // 1: language, 0 English, 1 Japanese
@@ -439,6 +446,39 @@ constexpr Function kUserFunctions[] = {
        return word(view != nullptr && d.own_picture_view(view->zoom, view->origin_x, view->origin_y) ? 0 : -1);
      }},
     {9010, own_event},
+    // The overlay, planes 0..4: a colour number k in each pixel.
+    // 9020: overlay colour w1 (1..31) becomes w2 (0xRRGGBB, the bits above ignored); -1 for another k
+    {9020,
+     [](Device& d, const ParamBlock& b) {
+       const std::int32_t k = arg(b, 1);
+       if (k < 1 || k > 31) return word(-1);
+       d.display().set_overlay_colour(k, static_cast<std::uint32_t>(arg(b, 2)));
+       return word(0);
+     }},
+    // 9021: clears the overlay of the rectangle w1 x, w2 y, w3 width, w4 height, cut to the display; a
+    // width or height below 1 clears nothing
+    {9021,
+     [](Device& d, const ParamBlock& b) { return own_overlay_rect(d, 0, b, 1); }},
+    // 9022: polyline in colour w1 (0..31; 0 erases) through w2 points (2..4096) at w3 (x0, y0, x1, y1, ...
+    // as doubles, display pixels with a pixel's centre at whole numbers), closed when w4 is not 0, cut to
+    // the display; -1, nothing drawn, for another colour or count, a null w3 or a coordinate that is not
+    // a finite number
+    {9022,
+     [](Device& d, const ParamBlock& b) {
+       const std::int32_t k = arg(b, 1), n = arg(b, 2);
+       const double* xy = address<const double>(b, 3);
+       if (k < 0 || k > 31 || n < 2 || n > 4096 || xy == nullptr) return word(-1);
+       const std::span<const double> points(xy, static_cast<std::size_t>(2 * n));
+       return word(d.display().overlay_polyline(points, arg(b, 4) != 0, static_cast<std::uint8_t>(k)) ? 0 : -1);
+     }},
+    // 9023: fills the rectangle w2 x, w3 y, w4 width, w5 height (cut to the display) with colour w1
+    // (0..31; 0 clears); -1 for another colour
+    {9023,
+     [](Device& d, const ParamBlock& b) {
+       const std::int32_t k = arg(b, 1);
+       if (k < 0 || k > 31) return word(-1);
+       return own_overlay_rect(d, static_cast<std::uint8_t>(k), b, 2);
+     }},
     // 9030: the UTF-8 line at w1 into the transcript, a control character in it shown as U+FFFD; -1 for
     // a null line
     {9030,

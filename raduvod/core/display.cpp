@@ -23,8 +23,9 @@ constexpr const char* kCursor[kCursorH] = {
 };
 
 // What a pixel byte shows when every plane is enabled: the drawing planes over the interface plane over
-// the 31 gray levels of planes 0..4; black when no plane is set.
-constexpr uint32_t colour_of(unsigned p) {
+// the 31 colours of planes 0..4 (the overlay's, gray levels until a program of ours sets them); black
+// when no plane is set.
+uint32_t colour_of(unsigned p, const OverlayColours& overlay) {
   switch ((p >> 6) & 3) {
     case 1:
       return kColourValue1;
@@ -36,13 +37,12 @@ constexpr uint32_t colour_of(unsigned p) {
       break;
   }
   if (p & kInterfacePlane) return kColourInterface;
-  const uint32_t level = (p & 0x1F) * 255 / 31;
-  return level << 16 | level << 8 | level;
+  return overlay[p & 0x1F];
 }
 
-std::array<uint32_t, 256> palette_of(int32_t plane_enable) {
+std::array<uint32_t, 256> palette_of(int32_t plane_enable, const OverlayColours& overlay) {
   std::array<uint32_t, 256> lut{};
-  for (unsigned i = 0; i < 256; ++i) lut[i] = colour_of(i & static_cast<unsigned>(plane_enable));
+  for (unsigned i = 0; i < 256; ++i) lut[i] = colour_of(i & static_cast<unsigned>(plane_enable), overlay);
   return lut;
 }
 
@@ -71,7 +71,10 @@ uint8_t* zeroed_planes() {
 }  // namespace
 
 Display::Display(const Font* font)
-    : planes_(zeroed_planes()), font_(font), palette_(palette_of(plane_enable_)) {}
+    : planes_(zeroed_planes()),
+      font_(font),
+      overlay_colours_(default_overlay_colours()),
+      palette_(palette_of(plane_enable_, overlay_colours_)) {}
 
 void Display::clear() {
   ++generation_;
@@ -82,7 +85,7 @@ void Display::set_plane_select(int32_t mask) { plane_select_ = mask; }
 
 void Display::set_plane_enable(int32_t mask) {
   plane_enable_ = mask;
-  palette_ = palette_of(mask);
+  palette_ = palette_of(mask, overlay_colours_);
   ++generation_;
 }
 

@@ -39,6 +39,15 @@ inline constexpr uint32_t kColourCursorEdge = 0x000000;
 inline constexpr uint32_t kColourCursorFill = 0xFFFFFF;
 inline constexpr int kCursorSpriteWidth = 12, kCursorSpriteHeight = 19;  // its box from the hot spot
 
+// The colours of planes 0..4 by the number k (0..31) they hold: entry 0 (no plane) is black, entry k
+// the gray level k x 255 / 31 until a program of ours gives it a colour of its own (the overlay).
+using OverlayColours = std::array<uint32_t, 32>;
+constexpr OverlayColours default_overlay_colours() {
+  OverlayColours c{};
+  for (uint32_t k = 0; k < 32; ++k) c[k] = (k * 255 / 31) * 0x010101u;
+  return c;
+}
+
 // A device pixel.
 struct Point {
   int32_t x, y;
@@ -133,6 +142,18 @@ class Display {
   // display; it hides the drawing planes under it: save() its box first.
   void prompt_dialog(const PromptDialog& dialog);
 
+  // ---- the overlay of our own (overlay.cpp): planes 0..4 hold a colour number k, 0 for none ----
+  // Colour k (1..31) becomes 0x00RRGGBB.
+  void set_overlay_colour(int k, uint32_t rgb);
+  const OverlayColours& overlay_colours() const { return overlay_colours_; }
+  // The rectangle, cut to the display, takes colour k (0..31; 0 clears it).
+  void overlay_rect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint8_t k);
+  // A polyline through the points (x0, y0, x1, y1, ...; display pixels, a pixel's centre at whole
+  // numbers, so (x, y) lies in pixel (round(x), round(y))) in colour k, one pixel wide, cut to the
+  // display; closed joins the last point to the first. False, nothing drawn, when a coordinate is not a
+  // number. The cost is bounded by the pixels on the display.
+  bool overlay_polyline(std::span<const double> xy, bool closed, uint8_t k);
+
   // ---- the cursor: a sprite laid over the planes at composition, never written into them ----
   void cursor_init();
   void cursor_on(int32_t x, int32_t y);
@@ -161,6 +182,8 @@ class Display {
   static uint8_t draw_bits(int32_t value);
   // One pixel, (x, y) on the display.
   void put_draw(int64_t x, int64_t y, uint8_t bits);
+  // Planes 0..4 of one pixel, (x, y) on the display, become k.
+  void put_overlay(int32_t x, int32_t y, uint8_t k);
   // Plane 5 set or cleared between two corners, clipped to the display.
   void interface_rect(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool on);
   // The planes of mask in r (on the display) become set (within mask), the others stay.
@@ -181,7 +204,8 @@ class Display {
   const Font* font_;
   int32_t plane_select_ = 0;
   int32_t plane_enable_ = 0xFF;
-  std::array<uint32_t, 256> palette_;  // of plane_enable_
+  OverlayColours overlay_colours_;
+  std::array<uint32_t, 256> palette_;  // of plane_enable_ and overlay_colours_
   bool cursor_shown_ = false;
   int32_t cursor_x_ = kCursorHome.x;
   int32_t cursor_y_ = kCursorHome.y;

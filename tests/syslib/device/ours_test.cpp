@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -178,6 +179,42 @@ TEST_F(OwnDevice, EventsComeFromEveryScriptLineAndAreRecordedSoThatTheyReplay) {
   EXPECT_EQ(events,
             "move 10 20\npress 1 11 21\nmove 30 40\nrelease 1 31 41\npress 2 511 0\nwheel -2 5 6\n"
             "key N\nkey Home\nkey +\nidle 3\n");
+}
+
+TEST_F(OwnDevice, TheOverlayShowsItsColoursOverThePictureInTheCapture) {
+  const std::string shot = scratch("overlay.png");
+  Start(device_test::capture_line(shot) + "\nidle 1\n");
+  uint8_t* ground = Lib_u302(0);
+  ASSERT_NE(ground, nullptr);
+  std::memset(ground, 60, kW * kH);
+  EXPECT_EQ(Own_overlaycolour(4, 0xFF0000), 0);
+  EXPECT_EQ(Own_overlaycolour(5, 0x0000FF), 0);
+  EXPECT_EQ(Own_overlayrect(4, 10, 10, 5, 3), 0);
+  const double xy[] = {100.2, 200.4, 140.0, 200.0, 140.0, 230.0};
+  EXPECT_EQ(Own_overlaypoly(5, 3, xy, 1), 0);
+  EXPECT_EQ(Own_overlayclear(12, 10, 1, 1), 0);
+  // Refused: colours and counts out of range, a null or unfinished list of points.
+  const double bad[] = {0, 0, std::nan(""), 1};
+  EXPECT_EQ(Own_overlaycolour(0, 0xFF0000), -1);
+  EXPECT_EQ(Own_overlaycolour(32, 0xFF0000), -1);
+  EXPECT_EQ(Own_overlayrect(32, 0, 0, 9, 9), -1);
+  EXPECT_EQ(Own_overlaypoly(5, 1, xy, 0), -1);
+  EXPECT_EQ(Own_overlaypoly(5, 4097, xy, 0), -1);
+  EXPECT_EQ(Own_overlaypoly(5, 2, nullptr, 0), -1);
+  EXPECT_EQ(Own_overlaypoly(6, 2, bad, 0), -1);
+  int32_t x, y;
+  Lib_mouse(&x, &y);  // the capture line runs now
+  device_test::Image image;
+  std::string error;
+  ASSERT_TRUE(device_test::decode_png(shot, &image, &error)) << error;
+  EXPECT_EQ(image.at(10, 10), 0xFF0000u);
+  EXPECT_EQ(image.at(14, 12), 0xFF0000u);
+  EXPECT_EQ(image.at(12, 10), 60u * 0x010101u);  // cleared again
+  EXPECT_EQ(image.at(15, 10), 60u * 0x010101u);
+  EXPECT_EQ(image.at(120, 200), 0x0000FFu);
+  EXPECT_EQ(image.at(140, 215), 0x0000FFu);
+  EXPECT_EQ(image.at(120, 215), 0x0000FFu);  // the closing side
+  EXPECT_EQ(image.at(130, 205), 60u * 0x010101u);
 }
 
 TEST_F(OwnDevice, TranscriptLinesAreTheProgramsOwnAndStayOneLine) {
