@@ -83,11 +83,15 @@ std::int32_t Device::dialog_run(std::int32_t handle, char* area) {
     recorder_.keys(*input);
     bool changed = false;
     if (!input->text.empty()) {
-      // Character by character; one with no code page 932 form (or broken UTF-8) is refused whole.
+      // Character by character; one with no code page 932 form is refused whole. Broken UTF-8 is not
+      // typed, and takes nothing after it along: a lead byte whose sequence is cut short (by the end or by
+      // a byte that is no continuation byte) is passed over alone, as is a stray continuation byte.
       std::string_view rest = input->text;
       while (!rest.empty()) {
         std::size_t n = utf8_length(static_cast<unsigned char>(rest[0]));
         if (n == 0 || n > rest.size()) n = 1;
+        for (std::size_t k = 1; k < n; ++k)
+          if ((static_cast<unsigned char>(rest[k]) & 0xC0) != 0x80) n = 1;
         const std::optional<std::string> sjis = utf8_to_sjis(rest.substr(0, n));
         if (sjis && d->type(*sjis)) changed = true;
         rest.remove_prefix(n);

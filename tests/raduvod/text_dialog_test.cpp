@@ -167,6 +167,40 @@ TEST_F(TextAndDialogs, EscapeCancelsAndCharactersWithoutACodePage932FormAreRefus
   EXPECT_EQ(read_file(transcript), "dialog 0 0 Name?\nanswer a b \nanswer cancelled\n");
 }
 
+// Broken UTF-8 on a type line is not typed, and every character after it is.
+TEST_F(TextAndDialogs, BrokenUtf8IsNotTypedAndEveryCharacterAfterItIs) {
+  struct Case {
+    const char* what;
+    std::string typed;
+    std::string answer;  // UTF-8, as the transcript shows it
+  };
+  const Case cases[] = {
+      {"a two-byte sequence cut short", "A\xC3" "BC", "ABC"},
+      {"a three-byte sequence cut short", "A\xE3\x81" "BC", "ABC"},
+      {"a four-byte sequence cut short", "A\xF0\x9F\x98" "BC", "ABC"},
+      {"a stray continuation byte", "A\x81" "BC", "ABC"},
+      {"a sequence cut short by another", "\xE3\x81" + u8s(u8"あい"), u8s(u8"あい")},
+      {"a sequence cut short by the line's end", "AB\xE3\x81", "AB"},
+  };
+  const std::string transcript = scratch("broken-utf8.txt");
+  std::remove(transcript.c_str());
+  std::string script, expected;
+  for (const Case& c : cases) {
+    script += "type " + c.typed + "\nkey Enter\n";
+    expected += "dialog 0 0 Name?\nanswer " + c.answer + "\n";
+  }
+  start_headless(script, {{"RADUVOD_TRANSCRIPT", transcript}});
+  char area[40];
+  for (const Case& c : cases) {
+    const int32_t h = new_dialog("Name?", 0, 0);
+    ASSERT_EQ(user(1040, {h}), 0);
+    EXPECT_EQ(user(1051, {h, addr(area)}), 0) << c.what;
+    EXPECT_EQ(user(1021, {h}), 0);
+  }
+  finish();
+  EXPECT_EQ(read_file(transcript), expected);
+}
+
 TEST_F(TextAndDialogs, AnswerStopsAtTheLongestAndTheAreaGetsAtMost39Bytes) {
   start_headless(std::string("type ") + std::string(45, 'z') + "\nkey Enter\ntype 12345678\nkey Enter\n");
   char area[41];
