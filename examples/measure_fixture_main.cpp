@@ -9,6 +9,7 @@
 #include <tiffio.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "examples/measure_fixture.h"
@@ -24,21 +25,15 @@ std::vector<std::uint8_t> eight_bits(const std::vector<std::uint16_t>& levels) {
   return out;
 }
 
-// The jump point of libpng's errors, in a frame that holds nothing with a destructor.
-bool write_png(std::FILE* file, png_bytep* rows) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_rows(png, info, rows);
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+bool write_png(const std::string& path, const std::uint8_t* pixels) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = kWidth;
+  image.height = kHeight;
+  image.format = PNG_FORMAT_GRAY;
+  const bool written = png_image_write_to_file(&image, path.c_str(), 0, pixels, kWidth, nullptr) != 0;
+  png_image_free(&image);
+  return written;
 }
 
 struct JpegError {
@@ -93,18 +88,11 @@ bool write_tiff(const std::string& path, std::vector<std::uint16_t>& levels) {
   return ok;
 }
 
-bool write_file(const std::string& path, bool (*write)(std::FILE*, void*), void* what) {
+bool write_jpeg_file(const std::string& path, std::uint8_t* pixels) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    std::perror(path.c_str());
-    return false;
-  }
-  const bool written = write(file, what);
-  if (std::fclose(file) != 0 || !written) {
-    std::fprintf(stderr, "%s: cannot write the picture\n", path.c_str());
-    return false;
-  }
-  return true;
+  if (file == nullptr) return false;
+  const bool written = write_jpeg(file, pixels);
+  return std::fclose(file) == 0 && written;
 }
 
 }  // namespace
@@ -117,15 +105,13 @@ int main(int argc, char** argv) {
   const std::string stem = argv[1];
   std::vector<std::uint16_t> levels = measure_fixture::draw();
   std::vector<std::uint8_t> pixels = eight_bits(levels);
-  std::vector<png_bytep> rows;
-  for (int y = 0; y < kHeight; ++y) rows.push_back(pixels.data() + static_cast<std::size_t>(y) * kWidth);
-  const bool png = write_file(stem + ".png", [](std::FILE* f, void* r) {
-    return write_png(f, static_cast<png_bytep*>(r));
-  }, rows.data());
-  const bool jpeg = write_file(stem + ".jpg", [](std::FILE* f, void* p) {
-    return write_jpeg(f, static_cast<std::uint8_t*>(p));
-  }, pixels.data());
-  const bool tiff = write_tiff(stem + ".tif", levels);
-  if (!tiff) std::fprintf(stderr, "%s.tif: cannot write the picture\n", stem.c_str());
-  return png && jpeg && tiff ? 0 : 1;
+  bool all = true;
+  for (const auto& [extension, written] :
+       {std::pair{".png", write_png(stem + ".png", pixels.data())},
+        std::pair{".jpg", write_jpeg_file(stem + ".jpg", pixels.data())},
+        std::pair{".tif", write_tiff(stem + ".tif", levels)}}) {
+    if (!written) std::fprintf(stderr, "%s%s: cannot write the picture\n", stem.c_str(), extension);
+    all = all && written;
+  }
+  return all ? 0 : 1;
 }
