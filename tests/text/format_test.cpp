@@ -154,7 +154,7 @@ TEST(Format, RulesTable) {
       {"%.0d", {I(-5)}, ""},
       {"%3c", {I('z')}, Blanks(2) + "z"},
       {"%#X", {I(255)}, "0XFF"},
-      {"%#5o", {I(8)}, "0" + Blanks(3) + "10"},
+      {"%#5o", {I(8)}, std::string("0") + Blanks(3) + "10"},  // std::string first: GCC 12's false -Wrestrict
       {"%ho", {I(-1)}, "177777"},
       {"%+hd", {I(65536)}, "+0"},
       {"%D %U %O", {I(-1), I(-1), I(8)}, "-1 4294967295 10"},
@@ -162,6 +162,13 @@ TEST(Format, RulesTable) {
       {"%G", {D(2.0)}, "2.000000E+00"},
       {"%.3g", {D(-12.0)}, "-12.000"},
       {"%.3g", {D(1234567.0)}, "1.235e+06"},
+      // g keeps the fixed form while the sign and the whole digits of the rounded value come to 6 at most
+      {"%.1g", {D(999999.94)}, "999999.9"},
+      {"%.1g", {D(999999.96)}, "1.0e+06"},  // rounds up to seven whole digits
+      {"%+.1g", {D(99999.9)}, "+99999.9"},
+      {"%+.1g", {D(99999.96)}, "+1.0e+05"},
+      {"%.0g", {D(-99999.4)}, "-99999."},
+      {"%.0g", {D(-99999.5)}, "-1.e+05"},
       {"%i %p %n", {}, "i p n"},
       {"%*.*s", {I(4), I(2), S("abcdef")}, Blanks(2) + "ab"},
       {"%.*f", {I(-3), D(1.0)}, "1.000000"},
@@ -220,7 +227,7 @@ TEST(Format, IntegerConversionAnswersItsEnd) {
   EXPECT_STREQ(text, "101");
   EXPECT_EQ(*end, '\0');
   Lib_itoa(INT32_MIN, text, 2, 0, 1, 0);
-  EXPECT_EQ(std::string(text), "1" + std::string(31, '0'));
+  EXPECT_EQ(std::string(text), std::string("1").append(31, '0'));  // not "1" + ...: GCC 12's false -Wrestrict
   Lib_itoa(255, text, 16, 2, 1, 1);
   EXPECT_STREQ(text, "+FF");
   // Full-word hexadecimal and octal digits are two's complement and carry no sign.
