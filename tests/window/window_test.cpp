@@ -117,6 +117,63 @@ TEST_F(WindowTest, InputTypedBeforeADialogOpensIsNotGivenToIt) {
   EXPECT_EQ(typed->text, "fresh");
 }
 
+// Once a program asks for events, every move, press, release, wheel turn and key is one, in order, with
+// the keys held; the mouse report of a message box then takes its presses from them.
+TEST_F(WindowTest, EventsKeepReleasesHeldKeysTheWheelAndKeysOutsideADialog) {
+  EXPECT_FALSE(window_->poll_event(0));
+  push_button(2 * 100, 2 * 50, SDL_BUTTON_LEFT);
+  push_motion(2 * 120, 2 * 60);
+  SDL_Event up{};
+  up.type = SDL_MOUSEBUTTONUP;
+  up.button.button = SDL_BUTTON_LEFT;
+  up.button.x = 2 * 130;
+  up.button.y = 2 * 70;
+  SDL_PushEvent(&up);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -2;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  SDL_PushEvent(&wheel);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "n", sizeof text.text.text);
+  SDL_PushEvent(&text);
+  SDL_strlcpy(text.text.text, "+", sizeof text.text.text);
+  SDL_PushEvent(&text);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_HOME;
+  SDL_PushEvent(&key);
+  using K = InputEvent::Kind;
+  struct Want {
+    K kind;
+    int x, y, button, buttons, wheel;
+    const char* key;
+  };
+  const Want wants[] = {{K::kPress, 100, 50, 1, 1, 0, ""},   {K::kMove, 120, 60, 0, 1, 0, ""},
+                        {K::kRelease, 130, 70, 1, 0, 0, ""}, {K::kWheel, 130, 70, 0, 0, 2, ""},
+                        {K::kKey, 130, 70, 0, 0, 0, "N"},    {K::kKey, 130, 70, 0, 0, 0, "+"},
+                        {K::kKey, 130, 70, 0, 0, 0, "Home"}};
+  for (const Want& w : wants) {
+    auto e = window_->poll_event(0);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->kind, w.kind);
+    EXPECT_EQ(e->x, w.x);
+    EXPECT_EQ(e->y, w.y);
+    EXPECT_EQ(e->button, w.button);
+    EXPECT_EQ(e->buttons, w.buttons);
+    EXPECT_EQ(e->wheel, w.wheel);
+    EXPECT_EQ(e->key, w.key);
+  }
+  EXPECT_FALSE(window_->poll_event(20));
+  push_button(2 * 7, 2 * 8, SDL_BUTTON_RIGHT);
+  auto press = window_->poll_mouse(0);
+  ASSERT_TRUE(press);
+  EXPECT_EQ(press->code, 2);
+  EXPECT_EQ(press->x_px, 7);
+  EXPECT_FALSE(window_->poll_event(0)) << "the press went to the report, not to the events as well";
+}
+
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgram) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;

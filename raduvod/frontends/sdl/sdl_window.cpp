@@ -97,6 +97,16 @@ bool load_sdl(std::string* error) {
 constexpr Uint64 kMsPerTenThousandTicks = 8138;
 // Typed input is kept only for a dialog; beyond this many waiting inputs the oldest are dropped.
 constexpr std::size_t kKeysKept = 256;
+// The same for input events of our own.
+constexpr std::size_t kEventsKept = 4096;
+
+// A key event's name for a character typed outside a dialog: one printable ASCII character other than a
+// blank (Space comes as a named key) and `#`, a letter in upper case, as a script's `key` line names it.
+std::string typed_key_name(const char* text) {
+  if (text[0] <= ' ' || text[0] >= 0x7F || text[0] == '#' || text[1] != '\0') return {};
+  const char c = text[0];
+  return std::string(1, c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+}
 
 // The key names of the script's `key` lines.
 const char* key_name(SDL_Keycode key) {
@@ -124,6 +134,10 @@ const char* key_name(SDL_Keycode key) {
       return "Home";
     case SDLK_END:
       return "End";
+    case SDLK_PAGEUP:
+      return "PageUp";
+    case SDLK_PAGEDOWN:
+      return "PageDown";
     default:
       return nullptr;
   }
@@ -193,6 +207,7 @@ class SdlWindow final : public Frontend {
   }
 
   std::optional<MouseReport> poll_mouse(int timeout_ms) override {
+    if (events_mode_) return poll_mouse_from_events(timeout_ms);
     drain(0);
     if (presses_.empty() && !moved_) drain(timeout_ms);
     std::optional<MouseReport> report;
@@ -213,7 +228,25 @@ class SdlWindow final : public Frontend {
     if (keys_.empty()) return std::nullopt;
     KeyInput input = keys_.front();
     keys_.pop_front();
+    // A dialog took it: it is no event for the program as well.
+    if (events_mode_) drop_key_event(input.key.empty() ? typed_key_name(input.text.c_str()) : input.key);
     return input;
+  }
+
+  // From the first call on, the window keeps every move, press, release, wheel turn and key as an event,
+  // and the mouse report (of a message box, or a dialog's wait) takes its presses from the same events.
+  std::optional<InputEvent> poll_event(int timeout_ms) override {
+    if (!events_mode_) {
+      events_mode_ = true;
+      presses_.clear();
+      moved_ = false;
+    }
+    drain(0);
+    if (events_.empty()) drain(timeout_ms);
+    if (events_.empty()) return std::nullopt;
+    InputEvent e = std::move(events_.front());
+    events_.pop_front();
+    return e;
   }
 
   void present(const Frame& frame) override {
@@ -249,6 +282,7 @@ class SdlWindow final : public Frontend {
   void discard_keys() override {
     drain(0);
     keys_.clear();
+    std::erase_if(events_, [](const InputEvent& e) { return e.kind == InputEvent::Kind::kKey; });
   }
 
   std::uint32_t ticks() override {
@@ -269,6 +303,44 @@ class SdlWindow final : public Frontend {
   void keep_key(KeyInput input) {
     if (keys_.size() >= kKeysKept) keys_.pop_front();
     keys_.push_back(std::move(input));
+  }
+
+  // An event where the mouse is, with the keys held, once events are asked for.
+  void keep_event(InputEvent::Kind kind, std::int32_t button = 0, std::int32_t wheel = 0, std::string key = {}) {
+    if (!events_mode_) return;
+    if (events_.size() >= kEventsKept) events_.pop_front();
+    InputEvent e;
+    e.kind = kind;
+    e.x = position_.x_px;
+    e.y = position_.y_px;
+    e.button = button;
+    e.buttons = held_;
+    e.wheel = wheel;
+    e.key = std::move(key);
+    events_.push_back(std::move(e));
+  }
+
+  void drop_key_event(const std::string& name) {
+    const auto it = std::find_if(events_.begin(), events_.end(), [&](const InputEvent& e) {
+      return e.kind == InputEvent::Kind::kKey && e.key == name;
+    });
+    if (it != events_.end()) events_.erase(it);
+  }
+
+  // The mouse report made of the events: the first press, or else where the last move went; the keys
+  // and the wheel are passed over, as a script's mouse report does.
+  std::optional<MouseReport> poll_mouse_from_events(int timeout_ms) {
+    drain(0);
+    if (events_.empty()) drain(timeout_ms);
+    bool moved = false;
+    while (!events_.empty()) {
+      const InputEvent e = std::move(events_.front());
+      events_.pop_front();
+      if (e.kind == InputEvent::Kind::kPress) return MouseReport{e.x, e.y, e.button};
+      if (e.kind == InputEvent::Kind::kMove || e.kind == InputEvent::Kind::kRelease) moved = true;
+    }
+    if (!moved) return std::nullopt;
+    return MouseReport{position_.x_px, position_.y_px, 0};
   }
 
   bool same_row(const Frame& frame, int y) const {
@@ -294,25 +366,43 @@ class SdlWindow final : public Frontend {
         if (r.x_px != position_.x_px || r.y_px != position_.y_px) {
           position_ = r;
           moved_ = true;
+          keep_event(InputEvent::Kind::kMove);
         }
         break;
       }
-      case SDL_MOUSEBUTTONDOWN: {
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
         if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) break;
         MouseReport r;
         to_display(event.button.x, event.button.y, &r.x_px, &r.y_px);
         r.code = event.button.button == SDL_BUTTON_LEFT ? 1 : 2;
-        presses_.push_back(r);
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        if (down && !events_mode_) presses_.push_back(r);
+        if (events_mode_) position_ = {r.x_px, r.y_px, 0};  // the mouse report takes it from the press
+        held_ = down ? held_ | r.code : held_ & ~r.code;
+        keep_event(down ? InputEvent::Kind::kPress : InputEvent::Kind::kRelease, r.code);
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        // Positive away from the user, whichever way the system turns the wheel.
+        const std::int32_t steps =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        if (steps != 0) keep_event(InputEvent::Kind::kWheel, 0, steps);
         break;
       }
       case SDL_TEXTINPUT:
         keep_key({event.text.text, ""});
+        if (std::string name = typed_key_name(event.text.text); !name.empty())
+          keep_event(InputEvent::Kind::kKey, 0, 0, std::move(name));
         break;
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F12 || event.key.keysym.sym == SDLK_PRINTSCREEN) {
           screenshot();
         } else if (const char* name = key_name(event.key.keysym.sym)) {
           keep_key({"", name});
+          keep_event(InputEvent::Kind::kKey, 0, 0, name);
+        } else if (event.key.keysym.sym == SDLK_SPACE) {
+          keep_event(InputEvent::Kind::kKey, 0, 0, "Space");  // typed into a dialog as text
         }
         break;
       case SDL_WINDOWEVENT:
@@ -356,6 +446,9 @@ class SdlWindow final : public Frontend {
   SDL_Texture* texture_ = nullptr;
   std::deque<MouseReport> presses_;
   std::deque<KeyInput> keys_;
+  std::deque<InputEvent> events_;
+  bool events_mode_ = false;  // a program asks for events: they are kept, and the mouse report reads them
+  std::int32_t held_ = 0;     // bit 0 the first key, bit 1 the second
   MouseReport position_{kCursorHome.x, kCursorHome.y, 0};
   bool moved_ = false;
   bool presented_ = false;
