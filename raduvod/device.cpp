@@ -2,6 +2,7 @@
 // text outputs.
 #include "raduvod/device.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,12 +107,59 @@ bool make_folders(const std::string& folder) {
   return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Writes the file whole or not at all: into a new file of the folder, then renamed over the old one, so
-// that a reader sees either the old bytes or the new. Failures are left unsaid: the glyphs were loaded.
+// The kept glyphs, read into memory: the font reads them in place all session, and a mapping would fault
+// on its lost pages if the file were cut short meanwhile. The open cannot wait (a named pipe in the file's
+// place would hold every start for good) and only a regular file is read: anything else is said once on
+// standard error and passed over. Null when there is nothing to take; *size the bytes read.
+std::shared_ptr<const std::uint64_t[]> read_font_cache(const std::string& file, std::size_t* size) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  std::shared_ptr<std::uint64_t[]> words;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    // nothing to take
+  } else if (!S_ISREG(st.st_mode)) {
+    std::fprintf(stderr, "raduvod: the glyph cache %s is not a regular file: it is passed over\n", file.c_str());
+  } else if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) <= kMaxFontCacheBytes) {
+    // In words, so that the block starts on a multiple of 8 as the font wants it; not cleared first.
+    const auto want = static_cast<std::size_t>(st.st_size);
+    words.reset(new std::uint64_t[(want + 7) / 8]);
+    char* to = reinterpret_cast<char*>(words.get());
+    std::size_t have = 0;
+    while (have < want) {
+      const ssize_t n = ::read(fd, to + have, want - have);
+      if (n > 0) {
+        have += static_cast<std::size_t>(n);
+      } else if (n == 0 || errno != EINTR) {
+        break;  // cut short meanwhile: the block's own length then refuses it
+      }
+    }
+    *size = have;
+  }
+  ::close(fd);
+  return words;
+}
+
+// Stray temporaries that earlier writers of the cache, killed on the way, left in the folder.
+void remove_stale_temporaries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const struct dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name.size() == 14 && name.starts_with(".glyphs-")) ::unlinkat(::dirfd(dir), e->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// Writes the file whole or not at all, and so that a start killed on the way leaves nothing behind: into
+// an unnamed file of the folder, which takes the cache's name only once it is complete. A name that
+// stands for anything but a regular file is left as it is. Failures are left unsaid: the glyphs were
+// loaded. (A file system without unnamed files keeps no cache.)
 void write_font_cache(const std::string& folder, const std::string& file, const std::string& bytes) {
-  if (!make_folders(folder)) return;
-  std::string temp = folder + "/.glyphs-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+#ifdef O_TMPFILE
+  struct stat st;
+  if (!make_folders(folder) || (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))) return;
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd < 0) return;
   bool written = true;
   for (std::size_t at = 0; written && at < bytes.size();) {
@@ -122,8 +170,19 @@ void write_font_cache(const std::string& folder, const std::string& file, const 
       written = false;  // a write that takes nothing would take nothing again
     }
   }
-  if (::close(fd) != 0) written = false;
-  if (!written || ::rename(temp.c_str(), file.c_str()) != 0) ::unlink(temp.c_str());
+  if (written) {
+    remove_stale_temporaries(folder);
+    // A link does not replace a name, so the old cache goes first: a start in between finds none and reads
+    // the font. A name taken meanwhile is another start's cache of the same font.
+    char self[40];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    ::unlink(file.c_str());
+    ::linkat(AT_FDCWD, self, AT_FDCWD, file.c_str(), AT_SYMLINK_FOLLOW);
+  }
+  ::close(fd);
+#else
+  (void)folder, (void)file, (void)bytes;
+#endif
 }
 
 }  // namespace
@@ -136,18 +195,17 @@ std::unique_ptr<Font> load_font(const std::string& path, std::string* error,
   if (!cache_folder.empty() && ::stat(path.c_str(), &before) == 0 && S_ISREG(before.st_mode)) {
     cache_file = font_cache_file(cache_folder, path);
     identity = font_identity(path, before);
-    std::string why;
-    if (auto kept = host_map_file(cache_file, &why, kMaxFontCacheBytes)) {
-      // The font reads its glyphs from the mapping in place and keeps it until it goes.
-      auto block = std::make_shared<const FileBytes>(std::move(*kept));
+    std::size_t size = 0;
+    if (auto block = read_font_cache(cache_file, &size)) {
+      // The font reads its glyphs from the block in place and keeps it until it goes.
       auto font = std::make_unique<Font>();
-      if (font->load_compact(block, block->bytes(), identity)) return font;
+      if (font->load_compact(block, std::string_view(reinterpret_cast<const char*>(block.get()), size), identity))
+        return font;
     }
   }
   std::string reason;
   bool too_large = false;
-  // Mapped rather than read: the glyph file is megabytes, of which a few hundred kilobytes are glyphs.
-  auto text = host_map_file(path, &reason, kMaxFontBytes, &too_large);
+  auto text = host_read_file(path, &reason, kMaxFontBytes, &too_large);
   if (too_large) {
     *error = "RADUVOD_FONT: the font " + path + " is larger than " + std::to_string(kMaxFontBytes) +
              " bytes, the most that is read of a glyph file";
@@ -159,12 +217,12 @@ std::unique_ptr<Font> load_font(const std::string& path, std::string* error,
     return nullptr;
   }
   auto font = std::make_unique<Font>();
-  if (text->bytes().starts_with("OVGLYPHS")) {
-    if (font->load_compact(text->bytes(), kCompactFontSource)) return font;
+  if (text->starts_with("OVGLYPHS")) {
+    if (font->load_compact(*text, kCompactFontSource)) return font;
     *error = "RADUVOD_FONT: the font " + path + " holds compact glyphs that are damaged or of another format";
     return nullptr;
   }
-  if (!font->load_hex(text->bytes(), &reason)) {
+  if (!font->load_hex(*text, &reason)) {
     *error = "RADUVOD_FONT: the font " + path + " is not usable: " + reason;
     return nullptr;
   }

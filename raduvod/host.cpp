@@ -4,20 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Regular files are mapped where the system maps them; the browser's build reads them.
-#if defined(__unix__) && !defined(__EMSCRIPTEN__)
-#include <sys/mman.h>
-#define OVALDEMO_HOST_MAPS_FILES 1
-#else
-#define OVALDEMO_HOST_MAPS_FILES 0
-#endif
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 namespace raduvod {
 
@@ -115,61 +106,6 @@ std::optional<std::string> host_read_file(const std::string& path, std::string* 
   std::FILE* file = open_to_read(path, error);
   if (file == nullptr) return std::nullopt;
   return read_open_file(file, error, max_bytes, too_large);
-}
-
-FileBytes::FileBytes(FileBytes&& other) noexcept
-    : mapped_(std::exchange(other.mapped_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      text_(std::move(other.text_)) {}
-
-FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
-  if (this != &other) {
-    unmap();
-    mapped_ = std::exchange(other.mapped_, nullptr);
-    size_ = std::exchange(other.size_, 0);
-    text_ = std::move(other.text_);
-  }
-  return *this;
-}
-
-FileBytes::~FileBytes() { unmap(); }
-
-void FileBytes::unmap() {
-#if OVALDEMO_HOST_MAPS_FILES
-  if (mapped_ != nullptr) ::munmap(const_cast<char*>(mapped_), size_);
-#endif
-  mapped_ = nullptr;
-  size_ = 0;
-}
-
-std::optional<FileBytes> host_map_file(const std::string& path, std::string* error, std::size_t max_bytes,
-                                       bool* too_large) {
-  std::FILE* file = open_to_read(path, error);
-  if (file == nullptr) return std::nullopt;
-  struct stat info {};
-  const int fd = ::fileno(file);
-  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) {
-      host_fclose(file);
-      *error = too_large_reason(max_bytes);
-      if (too_large != nullptr) *too_large = true;
-      return std::nullopt;
-    }
-#if OVALDEMO_HOST_MAPS_FILES
-    if (info.st_size > 0) {
-      const auto size = static_cast<std::size_t>(info.st_size);
-      void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-      if (mapped != MAP_FAILED) {
-        host_fclose(file);  // the mapping keeps the file
-        return FileBytes(mapped, size);
-      }
-    }
-#endif
-  }
-  // Anything else (a pipe, a device, a file that cannot be mapped) is read, with the bound.
-  auto text = read_open_file(file, error, max_bytes, too_large);
-  if (!text) return std::nullopt;
-  return FileBytes(std::move(*text));
 }
 
 namespace {

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace raduvod {
 
@@ -36,38 +35,9 @@ std::optional<std::string> host_getenv(const char* name);
 
 // Reads a whole file; nullopt (and a reason in *error) when it cannot be opened or read, or when it holds
 // more than max_bytes (then *too_large is set, and no more than one block beyond the bound was read).
+// The bytes are copied, never mapped: a file cut short after it was read costs its reader nothing.
 std::optional<std::string> host_read_file(const std::string& path, std::string* error,
                                           std::size_t max_bytes = SIZE_MAX, bool* too_large = nullptr);
-// The bytes of a whole file, mapped (read-only, private) when the file is a regular one and read into a
-// text otherwise. A mapped file must keep its size while it is mapped: a file cut short under the mapping
-// would fault on its lost pages (a package's files are replaced, never cut short).
-class FileBytes {
- public:
-  FileBytes() = default;
-  explicit FileBytes(std::string text) : text_(std::move(text)) {}
-  FileBytes(const void* mapped, std::size_t size) : mapped_(static_cast<const char*>(mapped)), size_(size) {}
-  FileBytes(FileBytes&& other) noexcept;
-  FileBytes& operator=(FileBytes&& other) noexcept;
-  FileBytes(const FileBytes&) = delete;
-  FileBytes& operator=(const FileBytes&) = delete;
-  ~FileBytes();
-
-  std::string_view bytes() const {
-    return mapped_ ? std::string_view(mapped_, size_) : std::string_view(text_);
-  }
-  bool mapped() const { return mapped_ != nullptr; }
-
- private:
-  void unmap();
-  const char* mapped_ = nullptr;
-  std::size_t size_ = 0;
-  std::string text_;
-};
-
-// Reads a whole file as host_read_file does, but maps a regular one instead of copying it: no read, no
-// text to clear and fill. A regular file larger than max_bytes is refused from its size, unread.
-std::optional<FileBytes> host_map_file(const std::string& path, std::string* error,
-                                       std::size_t max_bytes = SIZE_MAX, bool* too_large = nullptr);
 // Writes (mode "wb") or appends ("ab") bytes to a file; false with a reason in *error.
 bool host_write_file(const std::string& path, std::string_view bytes, const char* mode, std::string* error);
 // Writes bytes as the whole of a file like host_write_file(..., "wb"), but a plain file that is already

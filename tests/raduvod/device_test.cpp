@@ -5,13 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <thread>
 
 #include "raduvod/dispatch.h"
 
@@ -132,6 +138,26 @@ std::string get_file(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Runs body in a child process: its wait status, or -1 when it had not ended within the seconds given
+// (it is then killed). What it wrote on standard error goes to err_file.
+int in_child(const std::function<int()>& body, int seconds, const std::string& err_file) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (err >= 0) ::dup2(err, 2);
+    ::_exit(body());
+  }
+  int status = 0;
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);;) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+    if (std::chrono::steady_clock::now() > until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return -1;
+}
+
 class FontCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -219,6 +245,78 @@ TEST_F(FontCacheTest, DamagedCacheIsReadAgainFromTheFont) {
     EXPECT_EQ(first_row_of_A(), 0xFF);
     EXPECT_EQ(get_file(file), good);
   }
+}
+
+// Anything but a regular file where the cache's file should be (a named pipe would hold an open for
+// reading until someone writes to it) is passed over with one line on standard error, and left as it is.
+TEST_F(FontCacheTest, APipeOrAFolderInTheCachesPlaceIsPassedOver) {
+  EXPECT_EQ(first_row_of_A(), 0xFF);
+  const std::string file = cache_file(), err = dir_ + "/stderr.txt";
+  struct Other {
+    const char* what;
+    std::function<int()> make;
+    std::function<bool()> still;
+  };
+  const Other others[] = {
+      {"a named pipe", [&] { return ::mkfifo(file.c_str(), 0600); }, [&] { return fs::is_fifo(file); }},
+      {"a folder", [&] { return ::mkdir(file.c_str(), 0700); }, [&] { return fs::is_directory(file); }},
+  };
+  for (const Other& o : others) {
+    SCOPED_TRACE(o.what);
+    fs::remove_all(file);
+    ASSERT_EQ(o.make(), 0);
+    for (int start = 0; start < 2; ++start) {
+      EXPECT_EQ(in_child([&] { return first_row_of_A() == 0xFF ? 0 : 1; }, 20, err), 0);
+      EXPECT_EQ(get_file(err), "raduvod: the glyph cache " + file + " is not a regular file: it is passed over\n");
+      EXPECT_TRUE(o.still());
+    }
+  }
+}
+
+// The font and its cache cut short while a font made from them is in use: its glyphs stay as they were.
+TEST_F(FontCacheTest, FilesCutShortWhileInUseLoseNothing) {
+  for (const bool kept : {false, true}) {
+    SCOPED_TRACE(kept ? "glyphs from the cache" : "glyphs from the font");
+    fs::remove_all(cache_);
+    put_file(font_, font_text("FF"));
+    if (kept) {
+      EXPECT_EQ(first_row_of_A(), 0xFF);  // kept
+    }
+    std::string error;
+    auto font = raduvod::load_font(font_, &error, cache_);
+    ASSERT_TRUE(font) << error;
+    auto sum = [&] {
+      std::uint64_t s = 0;
+      for (unsigned code = 0; code <= 0xFFFF; ++code)
+        for (const std::uint16_t row : font->glyph(static_cast<std::uint16_t>(code)).rows) s = s * 31 + row;
+      return s;
+    };
+    const std::uint64_t before = sum();
+    fs::resize_file(font_, 0);
+    fs::resize_file(cache_file(), 0);
+    EXPECT_EQ(in_child([&] { return sum() == before ? 0 : 1; }, 20, dir_ + "/stderr.txt"), 0);
+  }
+}
+
+// A start killed while it writes the cache leaves nothing in the folder; temporaries that such starts
+// left there before are removed when a cache is written.
+TEST_F(FontCacheTest, AStartKilledWhileWritingTheCacheLeavesNothing) {
+  const int status = in_child(
+      [&] {
+        // No file longer than a page: the cache's write ends the process.
+        const struct rlimit no_core {0, 0}, page{4096, 4096};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+        ::setrlimit(RLIMIT_FSIZE, &page);
+        std::signal(SIGXFSZ, SIG_DFL);
+        first_row_of_A();
+        return 0;
+      },
+      20, dir_ + "/stderr.txt");
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  EXPECT_TRUE(fs::is_empty(cache_));
+  put_file(cache_ + "/.glyphs-Ab3xYz", "left by a start that was killed");
+  EXPECT_EQ(first_row_of_A(), 0xFF);
+  EXPECT_EQ(fs::path(cache_file()).filename().string().rfind("glyphs-", 0), 0u);
 }
 
 // A folder that cannot be made (a file stands in its way) costs nothing but the cache; no folder, none.

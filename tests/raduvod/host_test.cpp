@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -57,59 +56,6 @@ TEST(HostReadFile, RefusesAFileLargerThanTheBoundAndTakesOneOfExactlyIt) {
 TEST(HostReadFile, NamesWhyAMissingFileCannotBeRead) {
   std::string error;
   EXPECT_FALSE(raduvod::host_read_file(temp_path("missing"), &error, 100, nullptr).has_value());
-  EXPECT_EQ(error, "No such file or directory");
-}
-
-// ---- a whole file mapped ----
-
-TEST(HostMapFile, MapsARegularFileAndReadsAnyOtherOne) {
-  for (std::size_t size : {0u, 1u, 4096u, 65537u}) {
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 131 + i / 251);
-    const std::string path = temp_path("map");
-    write(path, bytes);
-    std::string error;
-    bool too_large = false;
-    auto file = raduvod::host_map_file(path, &error, 1 << 20, &too_large);
-    std::remove(path.c_str());  // the mapping keeps the bytes
-    ASSERT_TRUE(file.has_value()) << size << ": " << error;
-    EXPECT_FALSE(too_large);
-    EXPECT_EQ(file->mapped(), size > 0) << size;
-    EXPECT_EQ(file->bytes(), bytes) << size;
-    raduvod::FileBytes moved = std::move(*file);
-    EXPECT_EQ(moved.bytes(), bytes) << size;
-    EXPECT_TRUE(file->bytes().empty());
-  }
-  // A device and a folder are read: nothing.
-  std::string error;
-  for (const std::string& path : {std::string("/dev/null"), ::testing::TempDir()}) {
-    auto file = raduvod::host_map_file(path, &error, 100, nullptr);
-    ASSERT_TRUE(file.has_value()) << path << ": " << error;
-    EXPECT_FALSE(file->mapped()) << path;
-    EXPECT_TRUE(file->bytes().empty()) << path;
-  }
-}
-
-TEST(HostMapFile, RefusesAFileLargerThanTheBound) {
-  const std::string path = temp_path("map_bound");
-  write(path, std::string(70000, 'x'));
-  std::string error;
-  bool too_large = false;
-  EXPECT_FALSE(raduvod::host_map_file(path, &error, 69999, &too_large).has_value());
-  EXPECT_TRUE(too_large);
-  EXPECT_EQ(error, "it holds more than 69999 bytes");
-  too_large = false;
-  auto file = raduvod::host_map_file(path, &error, 70000, &too_large);
-  std::remove(path.c_str());
-  ASSERT_TRUE(file.has_value());
-  EXPECT_FALSE(too_large);
-  EXPECT_EQ(file->bytes().size(), 70000u);
-  // A device without end is read up to the bound.
-  too_large = false;
-  EXPECT_FALSE(raduvod::host_map_file("/dev/zero", &error, 100000, &too_large).has_value());
-  EXPECT_TRUE(too_large);
-  EXPECT_EQ(error, "it holds more than 100000 bytes");
-  EXPECT_FALSE(raduvod::host_map_file(temp_path("missing"), &error, 100, nullptr).has_value());
   EXPECT_EQ(error, "No such file or directory");
 }
 
