@@ -210,7 +210,7 @@ void rgb_row(const std::uint32_t* p, png_byte* out) {
 // the colours are those of the bytes that occur and of the sprite's rows as composed, and a row's indices
 // are a table lookup of its bytes. Only the sprite's rows are composed, one at a time. The colours always
 // fit an indexed picture: the sprite's rows add only its outline and fill to the palette's colours, and a
-// palette holds at most 36 (the three drawing values, the interface and 32 gray levels).
+// palette holds at most 36 (the three drawing values, the interface and the 32 colours of planes 0..4).
 class PlanePicture {
  public:
   // Takes the display's colours.

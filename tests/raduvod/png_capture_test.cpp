@@ -226,8 +226,9 @@ TEST(PngCapture, DisplayCaptureDecodesToTheComposedFrame) {
   }
 }
 
-// A capture from the planes is always indexed: at every plane mask the palette and the cursor's two
-// colours are at most 256, and a display holding every byte value under the cursor decodes to its frame.
+// A capture from the planes is always indexed: at every plane mask the palette (with colours of its own
+// for planes 0..4) and the cursor's two colours are at most 256, and a display holding every byte value
+// under the cursor decodes to its frame.
 TEST(PngCapture, PlaneCapturesAlwaysFitAPalette) {
   auto display = std::make_unique<Display>();
   for (int b = 0; b < 256; ++b) {
@@ -235,6 +236,7 @@ TEST(PngCapture, PlaneCapturesAlwaysFitAPalette) {
     display->fill(x, y, x + 7, y + 7, b, -1);
   }
   display->cursor_on(20, 3);
+  for (int k = 1; k < 32; ++k) display->set_overlay_colour(k, 0x010203u * static_cast<uint32_t>(k) + 0x400000);
   auto frame = std::make_unique<Frame>();
   for (int mask = 0; mask < 256; ++mask) {
     display->set_plane_enable(mask);
