@@ -41,7 +41,7 @@ void BM_LoadPhotograph(benchmark::State& state) {
   const std::string& png = photo(state.range(0) != 0);
   std::string error;
   for (auto _ : state) {
-    auto picture = raduvod::decode_png_picture(png, 512, 480, &error);
+    auto picture = raduvod::decode_fitted_picture(png, 512, 480, &error);
     if (!picture || picture->width != 512 || picture->height != 384) state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(picture->pixels.data());
   }

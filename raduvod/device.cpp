@@ -351,20 +351,17 @@ void Device::input_ended(const std::string& why) {
 bool Device::load_image(std::string* error) {
   const std::string& path = settings_.image;
   std::string reason;
-  bool too_large = false;
-  auto bytes = host_read_file(path, &reason, kMaxImageBytes, &too_large);
-  if (too_large) {
-    *error = "RADUVOD_IMAGE: the picture " + path + " is larger than " + std::to_string(kMaxImageBytes) +
-             " bytes, the most that is read of a picture";
-    return false;
-  }
-  if (!bytes) {
-    *error = "RADUVOD_IMAGE: cannot read the picture " + path + ": " + reason;
-    return false;
-  }
-  auto picture = decode_png_picture(*bytes, ImageMemories::kWidth, ImageMemories::kHeight, &reason);
+  LoadFailure failure{};
+  auto picture = load_picture(path, ImageMemories::kWidth, ImageMemories::kHeight, kMaxImageBytes, &reason, &failure);
   if (!picture) {
-    *error = "RADUVOD_IMAGE: the picture " + path + " " + reason;
+    if (failure == LoadFailure::kTooLarge) {
+      *error = "RADUVOD_IMAGE: the picture " + path + " is larger than " + std::to_string(kMaxImageBytes) +
+               " bytes, the most that is read of a picture";
+    } else if (failure == LoadFailure::kOpen) {
+      *error = "RADUVOD_IMAGE: cannot read the picture " + path + ": " + reason;
+    } else {
+      *error = "RADUVOD_IMAGE: the picture " + path + " " + reason;
+    }
     return false;
   }
   put_picture(*picture, memories_.gray(0), ImageMemories::kWidth, ImageMemories::kHeight);

@@ -46,6 +46,22 @@ class FullSink : public RowSink {
     }
   }
 
+  void row8(std::uint32_t y, const std::uint8_t* levels, std::uint32_t first, std::uint32_t step,
+            std::uint32_t count) override {
+    const std::size_t at = std::size_t{y} * picture_->width + first;
+    if (picture_->bits == 8) {
+      std::uint8_t* out = picture_->samples8.data() + at;
+      if (step == 1) {
+        std::memcpy(out, levels, count);
+      } else {
+        for (std::uint32_t k = 0; k < count; ++k) out[std::size_t{k} * step] = levels[k];
+      }
+    } else {
+      std::uint16_t* out = picture_->samples16.data() + at;
+      for (std::uint32_t k = 0; k < count; ++k) out[std::size_t{k} * step] = static_cast<std::uint16_t>(levels[k] * 257);
+    }
+  }
+
  private:
   FullPicture* picture_;
 };

@@ -118,7 +118,17 @@ bool decode_picture(ByteSource& source, RowSink& sink, std::string* error) {
   const std::string_view head = source.peek();
   auto starts = [head](std::string_view signature) { return head.substr(0, signature.size()) == signature; };
   if (starts(std::string_view("\x89PNG\r\n\x1a\n", 8))) return decode_png(source, sink, error);
+  if (starts("\xFF\xD8\xFF")) return decode_jpeg(source, sink, error);
+  // Classic TIFF and BigTIFF, in either byte order.
+  if (starts(std::string_view("II*\0", 4)) || starts(std::string_view("MM\0*", 4)) ||
+      starts(std::string_view("II+\0", 4)) || starts(std::string_view("MM\0+", 4))) {
+    return decode_tiff(source, sink, error);
+  }
+#ifdef __EMSCRIPTEN__
+  *error = "is not a PNG or JPEG file";  // the page's build reads those two
+#else
   *error = "is not a PNG, JPEG or TIFF file";
+#endif
   return false;
 }
 

@@ -58,6 +58,10 @@ class ByteSource {
 class RowSink {
  public:
   virtual ~RowSink() = default;
+  // A decoder that can make its picture smaller at no cost (a JPEG by its DCT scaling) asks, before
+  // begin, by how much of 1, 2, 4 or 8 the sink takes it smaller; begin then gives the smaller size, each
+  // side the file's divided by the factor, rounded up.
+  virtual int reduction(std::uint32_t /*width*/, std::uint32_t /*height*/) { return 1; }
   // Before any row: the picture's size and its file's depth (8 when its samples have at most 8 bits,
   // 16 otherwise). false stops the decoder, with the reason in *error.
   virtual bool begin(std::uint32_t width, std::uint32_t height, int bits, std::string* error) = 0;
@@ -66,6 +70,9 @@ class RowSink {
   // each pixel once.
   virtual void row(std::uint32_t y, const std::uint16_t* levels, std::uint32_t first, std::uint32_t step,
                    std::uint32_t count) = 0;
+  // The same for 8-bit levels (level v here is 257 v in row()): a gray picture of 8 bits sends these.
+  virtual void row8(std::uint32_t y, const std::uint8_t* levels, std::uint32_t first, std::uint32_t step,
+                    std::uint32_t count) = 0;
 };
 
 // Luminance of stored values, as 16-bit levels: 0.299, 0.587 and 0.114 in units of 1/65536, summing to
@@ -87,6 +94,8 @@ bool decode_picture(ByteSource& source, RowSink& sink, std::string* error);
 
 // The decoders of each format, for a source whose first bytes are that format's signature.
 bool decode_png(ByteSource& source, RowSink& sink, std::string* error);
+bool decode_jpeg(ByteSource& source, RowSink& sink, std::string* error);
+bool decode_tiff(ByteSource& source, RowSink& sink, std::string* error);
 
 // The message for a picture of more than kMaxPicturePixels.
 std::string too_large_message(std::uint64_t width, std::uint64_t height);

@@ -114,6 +114,10 @@ void on_row(png_structp png, png_bytep row, png_uint_32 number, int pass) {
   if (row == nullptr) return;
   Reader* reader = reader_of(png);
   if (!reader->interlaced) {
+    if (reader->depth == 8 && reader->channels == 1) {
+      reader->sink->row8(number, row, 0, 1, reader->width);
+      return;
+    }
     luminance(row, reader->channels, reader->depth, reader->width, reader->levels);
     reader->sink->row(number, reader->levels, 0, 1, reader->width);
     return;

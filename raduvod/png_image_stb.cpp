@@ -1,6 +1,7 @@
-// PNG decoding into luminance in the page's build, through stb_image (the page has no libpng). Samples
-// are taken at 16 bits, as the native decoder takes them, so that a picture gives the same levels in the
-// page as on the desktop.
+// PNG and JPEG decoding into luminance in the page's build, through stb_image (the page has no libpng,
+// libjpeg or libtiff). Samples are taken at 16 bits, as the native decoder takes them, so that a PNG gives
+// the same levels in the page as on the desktop; a JPEG's luminance is taken from the RGB that stb_image
+// makes of it, within a level of the native build's. The page reads no TIFF.
 #include <limits>
 #include <memory>
 #include <string>
@@ -11,12 +12,15 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #include <stb_image.h>
 
 namespace raduvod {
 
-bool decode_png(ByteSource& source, RowSink& sink, std::string* error) {
+namespace {
+
+bool decode_whole(ByteSource& source, RowSink& sink, std::string* error) {
   // stb_image decodes from memory: the file is read whole first.
   std::string bytes;
   char block[64 * 1024];
@@ -65,6 +69,15 @@ bool decode_png(ByteSource& source, RowSink& sink, std::string* error) {
     sink.row(static_cast<std::uint32_t>(y), levels.data(), 0, 1, static_cast<std::uint32_t>(width));
   }
   return true;
+}
+
+}  // namespace
+
+bool decode_png(ByteSource& source, RowSink& sink, std::string* error) { return decode_whole(source, sink, error); }
+bool decode_jpeg(ByteSource& source, RowSink& sink, std::string* error) { return decode_whole(source, sink, error); }
+bool decode_tiff(ByteSource&, RowSink&, std::string* error) {
+  *error = "is a TIFF file, which the page cannot read (it reads PNG and JPEG)";
+  return false;
 }
 
 }  // namespace raduvod

@@ -3,6 +3,7 @@
 // source pixel meets at most two output pixels along each axis.
 #include "raduvod/core/area_scale.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace raduvod {
@@ -27,6 +28,7 @@ AreaScaler::AreaScaler(std::uint32_t width, std::uint32_t height, int max_width,
   columns_ = spans(width_, num_, den_);
   rows_ = spans(height_, num_, den_);
   sums_.assign(static_cast<std::size_t>(out_width_) * out_height_, 0);
+  row_sums_.assign(static_cast<std::size_t>(out_width_) + 1, 0);
 }
 
 std::vector<AreaScaler::Span> AreaScaler::spans(std::uint32_t source, std::uint64_t num, std::uint64_t den) {
@@ -42,28 +44,58 @@ std::vector<AreaScaler::Span> AreaScaler::spans(std::uint32_t source, std::uint6
   return out;
 }
 
-void AreaScaler::add_row(std::uint32_t y, const std::uint16_t* levels, std::uint32_t first,
-                         std::uint32_t step, std::uint32_t count) {
-  if (y >= height_) return;
-  const Span row = rows_[y];
-  const std::uint64_t row_rest = den_ - row.first_weight;
-  const std::size_t w = static_cast<std::size_t>(out_width_);
-  Sum* upper = &sums_[row.first * w];
-  Sum* lower = row_rest != 0 ? upper + w : nullptr;
-  std::uint64_t x = first;
-  for (std::uint32_t k = 0; k < count; ++k, x += step) {
-    if (x >= width_) break;
-    const Span column = columns_[x];
-    const std::uint64_t level = levels[k];
-    const std::uint64_t left = level * column.first_weight;
-    const std::uint64_t right = level * (den_ - column.first_weight);
-    upper[column.first] += Sum{left} * row.first_weight;
-    if (right != 0) upper[column.first + 1] += Sum{right} * row.first_weight;
-    if (lower != nullptr) {
-      lower[column.first] += Sum{left} * row_rest;
-      if (right != 0) lower[column.first + 1] += Sum{right} * row_rest;
+// A row is weighed along itself first, in 64 bits, for each output column it meets; those sums are then
+// weighed by the row's share of the one or two output rows it falls in.
+template <typename Level>
+void AreaScaler::add(std::uint32_t y, const Level* levels, std::uint32_t first, std::uint32_t step,
+                     std::uint32_t count, std::uint64_t unit) {
+  if (y >= height_ || first >= width_ || count == 0) return;
+  if (step == 0) step = 1;
+  const std::uint64_t last = first + std::uint64_t{count - 1} * step;
+  if (last >= width_) count = static_cast<std::uint32_t>((width_ - 1 - first) / step + 1);
+  const std::uint32_t low = columns_[first].first;
+  const std::uint32_t high = columns_[first + (count - 1) * step].first + 1;
+  std::uint64_t* row = row_sums_.data();
+  std::fill(row + low, row + high + 1, std::uint64_t{0});
+  const std::uint64_t den = den_;
+  if (step == 1) {
+    const Span* column = columns_.data() + first;
+    for (std::uint32_t k = 0; k < count; ++k) {
+      const std::uint64_t level = levels[k];
+      const std::uint64_t left = level * column[k].first_weight;
+      row[column[k].first] += left;
+      row[column[k].first + 1] += level * den - left;
+    }
+  } else {
+    std::uint64_t x = first;
+    for (std::uint32_t k = 0; k < count; ++k, x += step) {
+      const Span column = columns_[x];
+      const std::uint64_t level = levels[k];
+      const std::uint64_t left = level * column.first_weight;
+      row[column.first] += left;
+      row[column.first + 1] += level * den - left;
     }
   }
+  const Span span = rows_[y];
+  const std::uint64_t upper_weight = span.first_weight * unit, lower_weight = (den_ - span.first_weight) * unit;
+  const std::size_t w = static_cast<std::size_t>(out_width_);
+  Sum* upper = &sums_[span.first * w];
+  const std::uint32_t end = high < static_cast<std::uint32_t>(out_width_) ? high + 1 : high;
+  for (std::uint32_t i = low; i < end; ++i) upper[i] += Sum{row[i]} * upper_weight;
+  if (lower_weight != 0) {
+    Sum* lower = upper + w;
+    for (std::uint32_t i = low; i < end; ++i) lower[i] += Sum{row[i]} * lower_weight;
+  }
+}
+
+void AreaScaler::add_row(std::uint32_t y, const std::uint16_t* levels, std::uint32_t first, std::uint32_t step,
+                         std::uint32_t count) {
+  add(y, levels, first, step, count, 1);
+}
+
+void AreaScaler::add_row8(std::uint32_t y, const std::uint8_t* levels, std::uint32_t first, std::uint32_t step,
+                          std::uint32_t count) {
+  add(y, levels, first, step, count, 257);
 }
 
 // The part of output pixel `index` (along one axis) that the source covers, in units of 1/den_.

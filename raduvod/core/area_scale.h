@@ -30,6 +30,9 @@ class AreaScaler {
   // Source row y, pixels x = first, first + step, ... (count of them), 16-bit levels (0..65535).
   void add_row(std::uint32_t y, const std::uint16_t* levels, std::uint32_t first, std::uint32_t step,
                std::uint32_t count);
+  // The same with 8-bit levels, level v counting as the 16-bit level 257 v.
+  void add_row8(std::uint32_t y, const std::uint8_t* levels, std::uint32_t first, std::uint32_t step,
+                std::uint32_t count);
 
   // The output, out_width x out_height 8-bit levels row by row: each the covered mean, scaled from
   // 0..65535 to 0..255 and rounded to nearest.
@@ -43,6 +46,9 @@ class AreaScaler {
     std::uint32_t first_weight;
   };
   static std::vector<Span> spans(std::uint32_t source, std::uint64_t num, std::uint64_t den);
+  template <typename Level>
+  void add(std::uint32_t y, const Level* levels, std::uint32_t first, std::uint32_t step, std::uint32_t count,
+           std::uint64_t unit);
   std::uint64_t coverage(std::uint32_t index, std::uint32_t source) const;
 
   std::uint32_t width_, height_;
@@ -52,6 +58,9 @@ class AreaScaler {
   std::vector<Span> columns_, rows_;
   __extension__ typedef unsigned __int128 Sum;
   std::vector<Sum> sums_;
+  // One source row's levels weighed along the row, for each output column (one more, never read, for a
+  // column's share that falls past the last): at most 65535 x num_, well within 64 bits.
+  std::vector<std::uint64_t> row_sums_;
 };
 
 }  // namespace raduvod

@@ -205,9 +205,8 @@ TEST(Faults, InputsThatNeverEndStopStartUpWithTheirBound) {
       {"RADUVOD_FONT", "/dev/zero",
        "RADUVOD_FONT: the font /dev/zero is larger than 67108864 bytes, the most that is read of a glyph "
        "file"},
-      {"RADUVOD_IMAGE", "/dev/zero",
-       "RADUVOD_IMAGE: the picture /dev/zero is larger than 268435456 bytes, the most that is read of a "
-       "picture"},
+      // A picture is read as a stream: its first bytes already say that it is none.
+      {"RADUVOD_IMAGE", "/dev/zero", "RADUVOD_IMAGE: the picture /dev/zero is not a PNG, JPEG or TIFF file"},
   };
   const std::string script = ScriptFile(kHelpThenQuit);
   for (const Case& c : cases) {

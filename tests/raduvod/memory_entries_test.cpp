@@ -249,7 +249,7 @@ TEST(MemoriesDeath, ABadPictureStopsStartUpNamingTheFile) {
     std::string path, message;
   } cases[] = {
       {"/nonexistent/photo.png", "raduvod: RADUVOD_IMAGE: cannot read the picture /nonexistent/photo.png: "},
-      {text, "raduvod: RADUVOD_IMAGE: the picture " + text + " is not a PNG file"},
+      {text, "raduvod: RADUVOD_IMAGE: the picture " + text + " is not a PNG, JPEG or TIFF file"},
       {cut, "raduvod: RADUVOD_IMAGE: the picture " + cut + " is cut short"},
   };
   for (const Case& c : cases)

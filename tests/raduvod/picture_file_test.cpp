@@ -6,13 +6,22 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <tiffio.h>
+
+// jpeglib.h wants size_t and FILE declared first.
+#include <jpeglib.h>
+
+#include "raduvod/core/area_scale.h"
 #include "raduvod/png_image.h"
+#include "tests/raduvod/picture_fixtures.h"
 #include "tests/raduvod/png_fixtures.h"
 
 namespace raduvod {
@@ -53,7 +62,7 @@ TEST_F(PictureFile, An8BitPictureKeepsTheLevelsTheDemoShowsAtItsOwnSize) {
     EXPECT_EQ(full->height, 61u);
     EXPECT_EQ(full->bits, 8);
     EXPECT_TRUE(full->samples16.empty());
-    auto shown = decode_png_picture(png, 512, 480, &error);
+    auto shown = decode_fitted_picture(png, 512, 480, &error);
     ASSERT_TRUE(shown) << error;
     EXPECT_EQ(full->samples8, shown->pixels);
   }
@@ -97,6 +106,237 @@ TEST_F(PictureFile, AFileThatCannotBeReadSaysWhy) {
   std::string error;
   EXPECT_FALSE(read_full_picture(::testing::TempDir() + "no-such-picture.png", &error));
   EXPECT_EQ(error, "cannot be opened: No such file or directory");
+}
+
+// ---- TIFF ----
+
+using picture_fixture::Tiff;
+
+// The luminance of a page's pixel on 0..1, from its samples as written.
+double tiff_reference(const Tiff& t, std::size_t i) {
+  const double max = static_cast<double>((1u << t.bits) - 1);
+  const std::uint16_t* p = &t.values[i * t.samples];
+  if (t.photometric == PHOTOMETRIC_PALETTE) {
+    const std::size_t n = t.palette.size() / 3;
+    return (0.299 * t.palette[p[0]] + 0.587 * t.palette[n + p[0]] + 0.114 * t.palette[2 * n + p[0]]) / 65535.0;
+  }
+  const int colours = t.photometric == PHOTOMETRIC_RGB ? 3 : 1;
+  double y = colours == 1 ? p[0] / max : (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) / max;
+  if (t.photometric == PHOTOMETRIC_MINISWHITE) y = 1 - y;
+  if (t.samples > colours && !t.premultiplied) y *= p[colours] / max;
+  return y;
+}
+
+Tiff tiff_page(int bits, int samples, int photometric, unsigned seed) {
+  Tiff t;
+  t.width = 37, t.height = 21, t.bits = bits, t.samples = samples, t.photometric = photometric;
+  std::mt19937 random(seed);
+  const std::uint32_t top = (1u << bits) - 1;
+  for (std::size_t i = 0; i < std::size_t{t.width} * t.height * samples; ++i) {
+    t.values.push_back(static_cast<std::uint16_t>(i < std::size_t(samples) ? top : random() % (top + 1)));
+  }
+  if (photometric == PHOTOMETRIC_PALETTE) {
+    for (std::size_t i = 0; i < 3 * (std::size_t{1} << bits); ++i) t.palette.push_back(static_cast<std::uint16_t>(random()));
+  }
+  return t;
+}
+
+TEST_F(PictureFile, TiffPagesOfEveryKindGiveTheirLuminanceAtTheirDepth) {
+  struct Case {
+    const char* name;
+    Tiff page;
+  };
+  std::vector<Case> cases = {
+      {"gray 8", tiff_page(8, 1, PHOTOMETRIC_MINISBLACK, 1)},
+      {"gray 16, deflate", tiff_page(16, 1, PHOTOMETRIC_MINISBLACK, 2)},
+      {"gray 1, white is zero", tiff_page(1, 1, PHOTOMETRIC_MINISWHITE, 3)},
+      {"gray 4", tiff_page(4, 1, PHOTOMETRIC_MINISBLACK, 4)},
+      {"gray and alpha 8", tiff_page(8, 2, PHOTOMETRIC_MINISBLACK, 5)},
+      {"RGB 8, LZW", tiff_page(8, 3, PHOTOMETRIC_RGB, 6)},
+      {"RGB 16 in planes", tiff_page(16, 3, PHOTOMETRIC_RGB, 7)},
+      {"RGBA 8 in tiles", tiff_page(8, 4, PHOTOMETRIC_RGB, 8)},
+      {"RGBA 16 premultiplied, tiles in planes", tiff_page(16, 4, PHOTOMETRIC_RGB, 9)},
+      {"palette 4", tiff_page(4, 1, PHOTOMETRIC_PALETTE, 10)},
+      {"gray 8 in tiles, one strip of all rows", tiff_page(8, 1, PHOTOMETRIC_MINISBLACK, 11)},
+  };
+  cases[1].page.compression = COMPRESSION_ADOBE_DEFLATE;
+  cases[5].page.compression = COMPRESSION_LZW;
+  cases[6].page.planar = true;
+  cases[7].page.tile = 16;
+  cases[8].page.premultiplied = true, cases[8].page.planar = true, cases[8].page.tile = 16;
+  cases[10].page.tile = 32, cases[10].page.rows_per_strip = 21;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    auto full = read_full_picture(write("page.tif", picture_fixture::encode_tiff({c.page})), &error);
+    ASSERT_TRUE(full) << error;
+    EXPECT_EQ(full->width, c.page.width);
+    EXPECT_EQ(full->height, c.page.height);
+    const int bits = c.page.bits == 16 ? 16 : 8;
+    ASSERT_EQ(full->bits, bits);
+    const double top = bits == 16 ? 65535.0 : 255.0;
+    for (std::size_t i = 0; i < std::size_t{full->width} * full->height; ++i) {
+      const double got = bits == 16 ? full->samples16[i] : full->samples8[i];
+      ASSERT_NEAR(got, tiff_reference(c.page, i) * top, 1.0) << "pixel " << i;
+    }
+  }
+}
+
+TEST_F(PictureFile, ATiffIsReadFromItsFirstPageAndFittedLikeAnyPicture) {
+  Tiff first = tiff_page(8, 3, PHOTOMETRIC_RGB, 20), second = tiff_page(16, 1, PHOTOMETRIC_MINISBLACK, 21);
+  second.width = 5, second.height = 4;
+  second.values.resize(20);
+  const std::string bytes = picture_fixture::encode_tiff({first, second});
+  std::string error;
+  auto full = read_full_picture(write("pages.tif", bytes), &error);
+  ASSERT_TRUE(full) << error;
+  EXPECT_EQ(full->width, 37u);
+  EXPECT_EQ(full->bits, 8);
+  auto shown = decode_fitted_picture(bytes, 512, 480, &error);
+  ASSERT_TRUE(shown) << error;
+  EXPECT_EQ(shown->pixels, full->samples8);
+}
+
+TEST_F(PictureFile, ATiffThatCannotBeReadSaysWhy) {
+  const std::string good = picture_fixture::encode_tiff({tiff_page(8, 1, PHOTOMETRIC_MINISBLACK, 30)});
+  Tiff floats = tiff_page(16, 1, PHOTOMETRIC_MINISBLACK, 31);
+  floats.sample_format = SAMPLEFORMAT_IEEEFP;
+  Tiff packed = tiff_page(8, 1, PHOTOMETRIC_MINISBLACK, 32);
+  packed.compression = COMPRESSION_ADOBE_DEFLATE;
+  packed.rows_per_strip = 21;
+  std::string damaged = picture_fixture::encode_tiff({packed});
+  damaged[8 + 40] ^= 0x5A;  // inside the one strip's compressed data, which follows the header
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"without its directory", good.substr(0, good.size() - 40), "is cut short"},
+      {"only its header", good.substr(0, 8), "is cut short"},
+      {"half floating point", picture_fixture::encode_tiff({floats}), "cannot be read: its samples are not whole"},
+      {"damaged compressed data", damaged, "is damaged: "},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(read_full_picture(write("bad.tif", c.bytes), &error)) << c.name;
+    EXPECT_EQ(error.substr(0, c.message.size()), c.message) << c.name << ": " << error;
+  }
+}
+
+// ---- JPEG ----
+
+std::vector<std::uint8_t> smooth(std::uint32_t w, std::uint32_t h, int channels, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<std::uint8_t> v;
+  for (std::uint32_t y = 0; y < h; ++y)
+    for (std::uint32_t x = 0; x < w; ++x)
+      for (int c = 0; c < channels; ++c) {
+        const double shade = 128 + 90 * std::sin((x + 7.0 * c) / 23.0) * std::cos(y / 17.0);
+        v.push_back(static_cast<std::uint8_t>(std::clamp(shade + static_cast<int>(random() % 5) - 2, 0.0, 255.0)));
+      }
+  return v;
+}
+
+// libjpeg's own decode of a file to gray, for comparison.
+std::vector<std::uint8_t> libjpeg_gray(const std::string& bytes) {
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_GRAYSCALE;
+  jpeg_start_decompress(&info);
+  std::vector<std::uint8_t> out(std::size_t{info.output_width} * info.output_height);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = out.data() + std::size_t{info.output_scanline} * info.output_width;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return out;
+}
+
+TEST_F(PictureFile, AJpegGivesTheLuminanceItStores) {
+  const std::uint32_t w = 45, h = 29;
+  for (int channels : {1, 3, 4}) {
+    for (bool progressive : {false, true}) {
+      SCOPED_TRACE(std::to_string(channels) + (progressive ? " progressive" : ""));
+      const auto samples = smooth(w, h, channels, static_cast<unsigned>(channels));
+      const std::string bytes = picture_fixture::encode_jpeg(samples, w, h, channels, 95, progressive);
+      std::string error;
+      auto full = read_full_picture(write("picture.jpg", bytes), &error);
+      ASSERT_TRUE(full) << error;
+      ASSERT_EQ(full->bits, 8);
+      ASSERT_EQ(full->width, w);
+      ASSERT_EQ(full->height, h);
+      if (channels != 4) {
+        EXPECT_EQ(full->samples8, libjpeg_gray(bytes));
+      }
+      // Near the luminance of what was written (a JPEG keeps it to within its loss).
+      double worst = 0;
+      for (std::size_t i = 0; i < std::size_t{w} * h; ++i) {
+        const std::uint8_t* p = &samples[i * channels];
+        double want = p[0];
+        if (channels == 3) want = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+        if (channels == 4) {
+          const double k = (255 - p[3]) / 255.0;  // the fixture's inks: 255 - sample, written inverted
+          want = k * (0.299 * (255 - p[0]) + 0.587 * (255 - p[1]) + 0.114 * (255 - p[2]));
+        }
+        worst = std::max(worst, std::abs(full->samples8[i] - want));
+      }
+      EXPECT_LT(worst, 12.0);
+    }
+  }
+}
+
+TEST_F(PictureFile, AJpegThatCannotBeReadSaysWhy) {
+  const std::string good = picture_fixture::encode_jpeg(smooth(64, 48, 3, 7), 64, 48, 3, 90);
+  std::string damaged = good;
+  const std::size_t scan = good.find("\xFF\xDA");  // start of scan: entropy-coded data follows
+  ASSERT_NE(scan, std::string::npos);
+  for (std::size_t i = scan + 40; i < scan + 60; ++i) damaged[i] = '\xFF';
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"cut inside the scan", good.substr(0, good.size() / 2), "is cut short"},
+      {"cut inside the header", good.substr(0, 30), "is cut short"},
+      {"markers in the coded data", damaged, "is damaged: "},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(read_full_picture(write("bad.jpg", c.bytes), &error)) << c.name;
+    EXPECT_EQ(error.substr(0, c.message.size()), c.message) << c.name << ": " << error;
+  }
+}
+
+TEST_F(PictureFile, ALargeJpegIsFittedThroughItsDctScalingToWithinALevel) {
+  // The decoder reduces only where it divides the sides and leaves the area filter a whole factor.
+  struct Case {
+    std::uint32_t w, h;
+    int k;
+  } cases[] = {{2048, 1536, 4}, {4096, 3072, 8}, {3072, 2880, 2}, {4000, 3000, 1}, {1600, 1200, 1},
+               {1000, 800, 1}, {1024, 480, 2}, {512, 480, 1}, {100, 100, 1}};
+  for (const Case& c : cases) EXPECT_EQ(fit_reduction(c.w, c.h, 512, 480), c.k) << c.w << "x" << c.h;
+  // 2048 x 1536 into 512 x 480: a factor of 4, all of it the decoder's.
+  const std::uint32_t w = 2048, h = 1536;
+  const std::string bytes = picture_fixture::encode_jpeg(smooth(w, h, 3, 11), w, h, 3, 90);
+  std::string error;
+  auto shown = decode_fitted_picture(bytes, 512, 480, &error);
+  ASSERT_TRUE(shown) << error;
+  EXPECT_EQ(shown->source_width, w);
+  EXPECT_EQ(shown->source_height, h);
+  EXPECT_EQ(scale_text(shown->scale), "0.25");
+  // The same fit from every pixel of the full decode.
+  auto full = read_full_picture(write("large.jpg", bytes), &error);
+  ASSERT_TRUE(full) << error;
+  AreaScaler scaler(w, h, 512, 480);
+  for (std::uint32_t y = 0; y < h; ++y) scaler.add_row8(y, full->samples8.data() + std::size_t{y} * w, 0, 1, w);
+  const auto want = scaler.result();
+  ASSERT_EQ(shown->pixels.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) ASSERT_LE(std::abs(shown->pixels[i] - want[i]), 1) << i;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdint>
@@ -101,7 +102,7 @@ TEST(PictureDecoding, EveryColourTypeAndDepthGivesItsLuminance) {
       SCOPED_TRACE(std::string(kind.name) + (interlaced ? " interlaced" : ""));
       const Picture source = make_picture(kind.color_type, kind.depth, interlaced);
       std::string error;
-      auto picture = decode_png_picture(png_fixture::encode(source), 512, 480, &error);
+      auto picture = decode_fitted_picture(png_fixture::encode(source), 512, 480, &error);
       ASSERT_TRUE(picture) << error;
       EXPECT_EQ(picture->source_width, source.width);
       EXPECT_EQ(picture->source_height, source.height);
@@ -136,7 +137,7 @@ TEST(PictureDecoding, PrimaryColoursAndAlphaOverBlack) {
   Picture s{PNG_COLOR_TYPE_RGB_ALPHA, 8, false, 5, 1, {}, {}};
   s.samples = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128, 255, 255, 255, 0};
   std::string error;
-  auto picture = decode_png_picture(png_fixture::encode(s), 512, 480, &error);
+  auto picture = decode_fitted_picture(png_fixture::encode(s), 512, 480, &error);
   ASSERT_TRUE(picture) << error;
   EXPECT_EQ(picture->pixels, (std::vector<std::uint8_t>{76, 150, 29, 128, 0}));
 }
@@ -179,7 +180,7 @@ TEST(PictureReduction, ACheckerboardAveragesToMidGrayWhereNearestPixelWouldNot) 
   for (int y = 0; y < 960; ++y)
     for (int x = 0; x < 1024; ++x) board[static_cast<std::size_t>(y) * 1024 + x] = (x + y) % 2 ? 255 : 0;
   std::string error;
-  auto picture = decode_png_picture(png_fixture::encode(gray8(1024, 960, board)), 512, 480, &error);
+  auto picture = decode_fitted_picture(png_fixture::encode(gray8(1024, 960, board)), 512, 480, &error);
   ASSERT_TRUE(picture) << error;
   EXPECT_EQ(picture->width, 512);
   EXPECT_EQ(picture->height, 480);
@@ -192,7 +193,7 @@ TEST(PictureReduction, AWholeFactorGivesTheRoundedMeanOfEachBlock) {
   const int w = 1536, h = 1200;  // factor 3: 512 x 400
   const auto src = noise(static_cast<std::size_t>(w) * h, 7);
   std::string error;
-  auto picture = decode_png_picture(png_fixture::encode(gray8(w, h, src)), 512, 480, &error);
+  auto picture = decode_fitted_picture(png_fixture::encode(gray8(w, h, src)), 512, 480, &error);
   ASSERT_TRUE(picture) << error;
   ASSERT_EQ(picture->width, 512);
   ASSERT_EQ(picture->height, 400);
@@ -223,7 +224,7 @@ TEST(PictureReduction, AspectIsKeptAndPartlyCoveredPixelsAreWeighed) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     const auto src = noise(std::size_t{c.w} * c.h, c.w);
     std::string error;
-    auto picture = decode_png_picture(png_fixture::encode(gray8(c.w, c.h, src)), 512, 480, &error);
+    auto picture = decode_fitted_picture(png_fixture::encode(gray8(c.w, c.h, src)), 512, 480, &error);
     ASSERT_TRUE(picture) << error;
     EXPECT_EQ(picture->width, c.out_w);
     EXPECT_EQ(picture->height, c.out_h);
@@ -241,8 +242,8 @@ TEST(PictureReduction, AspectIsKeptAndPartlyCoveredPixelsAreWeighed) {
 TEST(PictureReduction, AnInterlacedPictureReducesLikeThePlainOne) {
   const auto src = noise(1031 * 977, 3);
   std::string error;
-  auto plain = decode_png_picture(png_fixture::encode(gray8(1031, 977, src)), 512, 480, &error);
-  auto interlaced = decode_png_picture(png_fixture::encode(gray8(1031, 977, src, true)), 512, 480, &error);
+  auto plain = decode_fitted_picture(png_fixture::encode(gray8(1031, 977, src)), 512, 480, &error);
+  auto interlaced = decode_fitted_picture(png_fixture::encode(gray8(1031, 977, src, true)), 512, 480, &error);
   ASSERT_TRUE(plain && interlaced) << error;
   EXPECT_EQ(interlaced->width, plain->width);
   EXPECT_EQ(interlaced->height, plain->height);
@@ -311,9 +312,76 @@ TEST(PictureDecoding, EachBadFileSaysWhatIsWrong) {
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(decode_png_picture(c.bytes, 512, 480, &error)) << c.name;
+    EXPECT_FALSE(decode_fitted_picture(c.bytes, 512, 480, &error)) << c.name;
     EXPECT_EQ(error.substr(0, c.message.size()), c.message) << c.name << ": " << error;
   }
+}
+
+// A zlib stream of the bytes followed by `zeros` zero bytes, made a block at a time.
+std::string deflate_with_zeros(const std::string& bytes, std::size_t zeros) {
+  z_stream z{};
+  deflateInit(&z, 9);
+  std::string out;
+  std::vector<unsigned char> block(1 << 16), buffer(1 << 16);
+  auto run = [&](const unsigned char* in, std::size_t size, int flush) {
+    z.next_in = const_cast<unsigned char*>(in);
+    z.avail_in = static_cast<uInt>(size);
+    do {
+      z.next_out = buffer.data();
+      z.avail_out = static_cast<uInt>(buffer.size());
+      deflate(&z, flush);
+      out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - z.avail_out);
+    } while (z.avail_out == 0);
+  };
+  run(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), Z_NO_FLUSH);
+  for (std::size_t left = zeros; left > 0;) {
+    const std::size_t n = std::min(left, block.size());
+    run(block.data(), n, Z_NO_FLUSH);
+    left -= n;
+  }
+  run(nullptr, 0, Z_FINISH);
+  deflateEnd(&z);
+  return out;
+}
+
+TEST(PictureDecoding, ImageDataThatGoesOnPastTheLastRowIsRefused) {
+  // A 1 x 1 gray picture whose one row (filter byte and level) is followed by megabytes of zeros in the
+  // same stream: refused as soon as the extra data is seen, whether it is in the row's chunk or in later
+  // ones.
+  const std::string signature("\x89PNG\r\n\x1a\n", 8);
+  const std::string header = chunk("IHDR", be32(1) + be32(1) + std::string("\x08\0\0\0\0", 5));
+  const std::string stream = deflate_with_zeros(std::string("\0\x80", 2), std::size_t{16} << 20);
+  const std::string one_chunk = signature + header + chunk("IDAT", stream) + chunk("IEND", "");
+  std::string many_chunks = signature + header;
+  for (std::size_t at = 0; at < stream.size(); at += 1000) many_chunks += chunk("IDAT", stream.substr(at, 1000));
+  many_chunks += chunk("IEND", "");
+  for (const std::string* bytes : {&one_chunk, static_cast<const std::string*>(&many_chunks)}) {
+    std::string error;
+    EXPECT_FALSE(decode_fitted_picture(*bytes, 512, 480, &error));
+    EXPECT_EQ(error, "is damaged: its image data goes on past the last row");
+  }
+  // The same row without the zeros is a picture.
+  const std::string plain = signature + header + chunk("IDAT", deflate_with_zeros(std::string("\0\x80", 2), 0)) +
+                            chunk("IEND", "");
+  std::string error;
+  auto picture = decode_fitted_picture(plain, 512, 480, &error);
+  ASSERT_TRUE(picture) << error;
+  EXPECT_EQ(picture->pixels, std::vector<std::uint8_t>{128});
+}
+
+TEST(PictureDecoding, AncillaryChunksThatInflateToMuchAreSkipped) {
+  // A compressed text and a colour profile of 16 MiB each before the image data, and a text after it.
+  const std::string good = png_fixture::encode(gray8(4, 2, {0, 50, 100, 150, 200, 250, 255, 1}));
+  const std::string text = std::string("Comment\0\0", 9) + deflate_with_zeros("", std::size_t{16} << 20);
+  const std::string profile = std::string("icc\0\0", 5) + deflate_with_zeros("", std::size_t{16} << 20);
+  const std::size_t idat = good.find("IDAT") - 4;
+  const std::size_t iend = good.size() - 12;
+  const std::string bytes = good.substr(0, idat) + chunk("zTXt", text) + chunk("iCCP", profile) +
+                            good.substr(idat, iend - idat) + chunk("zTXt", text) + good.substr(iend);
+  std::string error;
+  auto picture = decode_fitted_picture(bytes, 512, 480, &error);
+  ASSERT_TRUE(picture) << error;
+  EXPECT_EQ(picture->pixels, (std::vector<std::uint8_t>{0, 50, 100, 150, 200, 250, 255, 1}));
 }
 
 }  // namespace

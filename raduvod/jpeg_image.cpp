@@ -1,0 +1,223 @@
+// JPEG decoding into rows of luminance with libjpeg. The decoder's own gray output is the picture's
+// luminance: a colour JPEG stores Y = 0.299 R + 0.587 G + 0.114 B as its first component, so asking for
+// gray decodes only that component's samples and skips the colour conversion (an RGB JPEG is converted
+// with the same weights; CMYK is turned into RGB here first). Rows arrive one at a time from the stream.
+//
+// libjpeg reports errors through error_exit, which must not return: it longjmps to the jump point of a
+// small function that holds nothing with a destructor.
+#include <cstdio>
+#include <csetjmp>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// jpeglib.h wants size_t and FILE declared first.
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "raduvod/picture_rows.h"
+
+namespace raduvod {
+namespace {
+
+// A progressive file may hold any number of scans, each a pass over the whole picture; a real one has
+// about ten.
+constexpr int kMostScans = 1000;
+
+struct Decoder {
+  jpeg_decompress_struct info;
+  jpeg_error_mgr errors;
+  jpeg_source_mgr source;
+  jpeg_progress_mgr progress;
+  std::jmp_buf jump;
+  ByteSource* bytes;
+  JOCTET* buffer;
+  std::size_t buffer_size;
+  bool ran_out;       // the bytes ended before the picture did
+  bool damaged;       // the entropy-coded data is corrupt (libjpeg goes on with what it can)
+  bool too_many_scans;
+  char message[JMSG_LENGTH_MAX];
+};
+
+Decoder* decoder_of(j_common_ptr info) { return reinterpret_cast<Decoder*>(info); }
+Decoder* decoder_of(j_decompress_ptr info) { return reinterpret_cast<Decoder*>(info); }
+
+void on_error(j_common_ptr info) {
+  Decoder* d = decoder_of(info);
+  info->err->format_message(info, d->message);
+  std::longjmp(d->jump, 1);
+}
+
+void on_message(j_common_ptr info, int level) {
+  if (level >= 0) return;  // trace messages
+  Decoder* d = decoder_of(info);
+  const int code = info->err->msg_code;
+  if (code == JWRN_JPEG_EOF) {
+    d->ran_out = true;
+    return;
+  }
+  // Warnings that the coded data is corrupt: what is decoded past them is not the picture. Others (an
+  // unknown JFIF revision, an odd ICC marker, stray bytes between markers) leave the samples whole.
+  switch (code) {
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+      if (!d->damaged) info->err->format_message(info, d->message);
+      d->damaged = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void on_progress(j_common_ptr info) {
+  Decoder* d = decoder_of(info);
+  if (d->info.input_scan_number > kMostScans) {
+    d->too_many_scans = true;
+    std::snprintf(d->message, sizeof d->message, "more than %d scans", kMostScans);
+    std::longjmp(d->jump, 1);
+  }
+}
+
+void init_source(j_decompress_ptr) {}
+
+boolean fill_input_buffer(j_decompress_ptr info) {
+  Decoder* d = decoder_of(info);
+  std::size_t got = d->bytes->read(d->buffer, d->buffer_size);
+  if (got == 0) {
+    // The end came early: an end-of-image marker lets libjpeg finish (with a warning, which says so).
+    d->ran_out = true;
+    d->buffer[0] = 0xFF;
+    d->buffer[1] = JPEG_EOI;
+    got = 2;
+  }
+  d->source.next_input_byte = d->buffer;
+  d->source.bytes_in_buffer = got;
+  return TRUE;
+}
+
+void skip_input_data(j_decompress_ptr info, long count) {
+  Decoder* d = decoder_of(info);
+  if (count <= 0) return;
+  auto left = static_cast<std::size_t>(count);
+  while (left > d->source.bytes_in_buffer) {
+    left -= d->source.bytes_in_buffer;
+    d->source.bytes_in_buffer = 0;
+    fill_input_buffer(info);
+    if (d->ran_out) return;
+  }
+  d->source.next_input_byte += left;
+  d->source.bytes_in_buffer -= left;
+}
+
+void term_source(j_decompress_ptr) {}
+
+struct Header {
+  std::uint32_t width, height;  // the file's
+  J_COLOR_SPACE space;          // what the file holds
+};
+
+bool read_header(Decoder* d, Header* header) {
+  if (setjmp(d->jump)) return false;
+  jpeg_read_header(&d->info, TRUE);
+  header->width = d->info.image_width;
+  header->height = d->info.image_height;
+  header->space = d->info.jpeg_color_space;
+  return true;
+}
+
+bool start(Decoder* d, int reduction, bool cmyk) {
+  if (setjmp(d->jump)) return false;
+  d->info.out_color_space = cmyk ? JCS_CMYK : JCS_GRAYSCALE;
+  d->info.scale_num = 1;
+  d->info.scale_denom = static_cast<unsigned>(reduction);
+  jpeg_start_decompress(&d->info);
+  return true;
+}
+
+bool read_row(Decoder* d, JSAMPROW row) {
+  if (setjmp(d->jump)) return false;
+  return jpeg_read_scanlines(&d->info, &row, 1) == 1;
+}
+
+// Inverted CMYK (as Adobe's files store it, and as libjpeg hands it out) to luminance: each of R, G and B
+// is the ink's complement times the black's.
+void cmyk_luminance(const JSAMPLE* row, std::uint32_t count, std::uint16_t* out) {
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const JSAMPLE* p = row + std::size_t{i} * 4;
+    const std::uint32_t k = p[3];
+    auto channel = [k](std::uint32_t c) { return (c * k * 257 + 127) / 255; };
+    out[i] = static_cast<std::uint16_t>(luminance16(channel(p[0]), channel(p[1]), channel(p[2])));
+  }
+}
+
+}  // namespace
+
+bool decode_jpeg(ByteSource& source, RowSink& sink, std::string* error) {
+  Decoder d{};
+  d.info.err = jpeg_std_error(&d.errors);
+  d.errors.error_exit = on_error;
+  d.errors.emit_message = on_message;
+  d.bytes = &source;
+  std::vector<JOCTET> buffer(64 * 1024);
+  d.buffer = buffer.data();
+  d.buffer_size = buffer.size();
+  if (setjmp(d.jump)) {
+    *error = std::string("cannot be read: ") + d.message;
+    return false;
+  }
+  jpeg_create_decompress(&d.info);
+  d.source.init_source = init_source;
+  d.source.fill_input_buffer = fill_input_buffer;
+  d.source.skip_input_data = skip_input_data;
+  d.source.resync_to_restart = jpeg_resync_to_restart;
+  d.source.term_source = term_source;
+  d.info.src = &d.source;
+  d.progress.progress_monitor = on_progress;
+  d.info.progress = &d.progress;
+
+  bool ok = false;
+  auto failed = [&]() {
+    if (d.ran_out) {
+      *error = "is cut short";
+    } else {
+      *error = std::string("is damaged: ") + d.message;
+    }
+  };
+  Header header{};
+  if (!read_header(&d, &header)) {
+    failed();
+  } else if (std::uint64_t{header.width} * header.height > kMaxPicturePixels) {
+    *error = too_large_message(header.width, header.height);
+  } else {
+    const bool cmyk = header.space == JCS_CMYK || header.space == JCS_YCCK;
+    int reduction = sink.reduction(header.width, header.height);
+    if (reduction != 1 && reduction != 2 && reduction != 4 && reduction != 8) reduction = 1;
+    if (!start(&d, reduction, cmyk)) {
+      failed();
+    } else if (sink.begin(d.info.output_width, d.info.output_height, 8, error)) {
+      const std::uint32_t width = d.info.output_width;
+      std::vector<JSAMPLE> row(std::size_t{width} * d.info.output_components);
+      std::vector<std::uint16_t> levels(cmyk ? width : 0);
+      ok = true;
+      for (std::uint32_t y = 0; ok && y < d.info.output_height; ++y) {
+        ok = read_row(&d, row.data()) && !d.ran_out && !d.damaged;
+        if (!ok) break;
+        if (cmyk) {
+          cmyk_luminance(row.data(), width, levels.data());
+          sink.row(y, levels.data(), 0, 1, width);
+        } else {
+          sink.row8(y, row.data(), 0, 1, width);
+        }
+      }
+      if (!ok) failed();
+    }
+  }
+  jpeg_destroy_decompress(&d.info);
+  return ok;
+}
+
+}  // namespace raduvod
