@@ -48,6 +48,16 @@ uint32_t magnitude(int32_t value) {
   return value < 0 ? 0u - bits : bits;
 }
 
+// The three digits of |value| at (x, y), nothing for a value of more digits: 0, or -1 when the system
+// refused the write.
+int32_t put_digits3(int32_t target, int32_t size, int32_t x, int32_t y, int32_t value) {
+  const uint32_t m = magnitude(value);
+  if (m >= kThreeDigitLimit) return 0;
+  const char digits[4] = {static_cast<char>('0' + m / 100), static_cast<char>('0' + m / 10 % 10),
+                          static_cast<char>('0' + m % 10), '\0'};
+  return put(target, size, x, y, digits) ? 0 : -1;
+}
+
 // The text of the formatter for value, ended at its decimal point.
 void integer_text(char* text, const char* format, double value) {
   Lib_sprintf(text, format, value);
@@ -70,18 +80,15 @@ extern "C" {
 
 int32_t Lib_stampdigits3(int32_t target, int32_t size, int32_t x, int32_t y, int32_t value) {
   if (!on_display(x, y)) return -1;
-  const uint32_t m = magnitude(value);
-  if (m >= kThreeDigitLimit) return 0;
-  const char digits[4] = {static_cast<char>('0' + m / 100), static_cast<char>('0' + m / 10 % 10),
-                          static_cast<char>('0' + m % 10), '\0'};
-  return put(target, size, x, y, digits) ? 0 : -1;
+  return put_digits3(target, size, x, y, value);
 }
 
+// The digits go one cell right of the sign without a second position check: the sign's cell may be the
+// display's last, and the system then takes (or refuses) the digits beyond it.
 int32_t Lib_stampsigned3(int32_t target, int32_t size, int32_t x, int32_t y, int32_t value) {
   if (!on_display(x, y)) return -1;
   if (!put(target, size, x, y, value < 0 ? "-" : " ")) return -1;
-  if (magnitude(value) >= kThreeDigitLimit) return 0;
-  return Lib_stampdigits3(target, size, cell_x(x, 1, cell_width(size)), y, value);
+  return put_digits3(target, size, cell_x(x, 1, cell_width(size)), y, value);
 }
 
 int32_t Lib_stampgrouped(int32_t target, int32_t size, int32_t x, int32_t y, double value) {

@@ -98,6 +98,16 @@ TEST(StampSigned, SignCellThenDigits) {
   EXPECT_EQ(s.writes, (std::vector<Write>{{kX, kY, "-"}, {kX + 8, kY, "042"}}));
 }
 
+// A sign in the display's last cell: the digits go beyond the edge as one more write, not refused.
+TEST(StampSigned, SignInTheLastCellStillWritesTheDigits) {
+  for (int32_t size : {0, 1}) {
+    const int32_t w = size == 0 ? 8 : 16;
+    Stamp s(size);
+    EXPECT_EQ(Lib_stampsigned3(kTarget, size, 512 - w, kY, -42), 0) << size;
+    EXPECT_EQ(s.writes, (std::vector<Write>{{512 - w, kY, "-"}, {512, kY, "042"}})) << size;
+  }
+}
+
 TEST(StampSigned, AnySizeButZeroHasSixteenPixelCells) {
   for (int32_t size : {1, -1, 2}) {
     Stamp s(size);
