@@ -578,7 +578,8 @@ void Program::draw_object(const Object& o, bool current) {
       const int row = static_cast<int>(std::lround(centre.y / kRowPixels));
       if (column >= 0 && column < kColumns - 4 && row > 1 && row < kMessageRow) {
         char number[16];
-        Lib_snprintf(number, sizeof number, "%d", o.number);
+        const int length = Lib_snprintf(number, sizeof number, "%d", o.number);
+        Own_overlayrect(kShade, column * 8 - 1, row * kRowPixels - 1, length * 8 + 2, kRowPixels + 2);
         Lib_text(column, row, number);
       }
     }
@@ -642,19 +643,21 @@ void Program::message(const std::string& text) { message_ = text; }
 
 void Program::draw_status() {
   const Point2 p = view_.to_picture(cursor_);
-  std::string where = calibration_.calibrated()
-                          ? length(p.x) + "," + length(p.y) + calibration_.unit
-                          : format_number(p.x, 1) + "," + format_number(p.y, 1) + "px";
-  char size[48] = "";
-  if (calibration_.calibrated())
+  char where[64], size[48] = "";
+  if (calibration_.calibrated()) {
+    // In the unit that the pixel size at the end of the line names.
+    std::snprintf(where, sizeof where, "%.4g,%.4g", p.x * calibration_.pixel_size, p.y * calibration_.pixel_size);
     std::snprintf(size, sizeof size, " %.4g%s/px", calibration_.pixel_size, calibration_.unit.c_str());
+  } else {
+    std::snprintf(where, sizeof where, "%.1f,%.1fpx", p.x, p.y);
+  }
   char line[160];
-  Lib_snprintf(line, sizeof line, "%.14s  x%.3g  %s  %s %d  %s %d  %s%s", picture_name().c_str(), view_.zoom,
-               where.c_str(), texts_->dots, static_cast<int>(session_.current().dots.size()), texts_->object,
-               session_.current().number, snap_ ? texts_->snap_on : texts_->snap_off, size);
+  std::snprintf(line, sizeof line, "%.12s x%.3g %s %s %d #%d %s%s", picture_name().c_str(), view_.zoom, where,
+               texts_->dots, static_cast<int>(session_.current().dots.size()), session_.current().number,
+               snap_ ? texts_->snap_on : texts_->snap_off, size);
   // Padded to the whole row, so that a shorter line covers a longer one.
   std::string padded(line);
-  padded.resize(kColumns - 1, ' ');
+  padded.resize(kColumns, ' ');
   if (padded == status_) return;
   status_ = padded;
   Lib_text(0, kStatusRow, padded.c_str());

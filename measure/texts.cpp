@@ -9,7 +9,7 @@ namespace {
 
 const Texts kEnglish{
     {" FIT ", "NEXT ", "UNDO ", "WHOLE", "SCALE", "SNAP ", "REFIT", "HELP ", "QUIT "},
-    "dots", "object", "snap on", "snap off",
+    "dots", "snap", "no snap",
     "centre", "axes", "tilt", "area", "rms", "outliers", "(algebraic)",
     "Too few dots to fit: %d, at least 5 are needed",
     "An object has at most 100 dots",
@@ -35,7 +35,7 @@ const Texts kEnglish{
 const Texts kJapanese{
     {TEXT_MEASURE_FIT, TEXT_MEASURE_NEXT, TEXT_MEASURE_UNDO, TEXT_MEASURE_WHOLE, TEXT_MEASURE_SCALE,
      TEXT_MEASURE_SNAP, TEXT_MEASURE_REFIT, TEXT_MEASURE_HELP, TEXT_MEASURE_QUIT},
-    TEXT_MEASURE_DOTS, TEXT_MEASURE_OBJECT, TEXT_MEASURE_SNAP_ON, TEXT_MEASURE_SNAP_OFF,
+    TEXT_MEASURE_DOTS, TEXT_MEASURE_SNAP_ON, TEXT_MEASURE_SNAP_OFF,
     TEXT_MEASURE_CENTRE, TEXT_MEASURE_AXES, TEXT_MEASURE_TILT, TEXT_MEASURE_AREA, TEXT_MEASURE_RMS,
     TEXT_MEASURE_OUTLIERS, TEXT_MEASURE_ALGEBRAIC,
     TEXT_MEASURE_TOO_FEW, TEXT_MEASURE_TOO_MANY, TEXT_MEASURE_NO_ELLIPSE, TEXT_MEASURE_NO_MEMORY,

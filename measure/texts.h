@@ -6,7 +6,7 @@ namespace measure {
 
 struct Texts {
   const char* buttons[9];  // FIT NEXT UNDO WHOLE SCALE SNAP REFIT HELP QUIT, five bytes each
-  const char *dots, *object, *snap_on, *snap_off;
+  const char *dots, *snap_on, *snap_off;
   const char *centre, *axes, *tilt, *area, *rms, *outliers, *algebraic;
   const char *too_few /* %d */, *too_many, *no_ellipse, *no_memory, *not_refined;
   const char *kept /* %d */, *nothing_kept, *refitted /* %d */, *no_outliers;
