@@ -45,11 +45,13 @@ constexpr double kGap = 12, kNeighbourRadius = 25;
 
 Point2 on_ellipse(const Ellipse& e, double t) {
   const double u = e.a * std::cos(t), v = e.b * std::sin(t);
-  return {e.cx + std::cos(e.angle) * u - std::sin(e.angle) * v, e.cy + std::sin(e.angle) * u + std::cos(e.angle) * v};
+  return {e.cx + std::cos(e.angle) * u - std::sin(e.angle) * v,
+          e.cy + std::sin(e.angle) * u + std::cos(e.angle) * v};
 }
 Point2 outward_normal(const Ellipse& e, double t) {
   const double nu = std::cos(t) / e.a, nv = std::sin(t) / e.b, len = std::hypot(nu, nv);
-  return {(std::cos(e.angle) * nu - std::sin(e.angle) * nv) / len, (std::sin(e.angle) * nu + std::cos(e.angle) * nv) / len};
+  return {(std::cos(e.angle) * nu - std::sin(e.angle) * nv) / len,
+          (std::sin(e.angle) * nu + std::cos(e.angle) * nv) / len};
 }
 
 // The share of a Gaussian of sigma kBlur around p that the ellipse covers: the ellipse drawn and then
@@ -83,11 +85,11 @@ double coverage(const Ellipse& e, Point2 p) {
 
 struct Scene {
   Ellipse truth;
-  Ellipse neighbour;          // a small round object beside it
+  Ellipse neighbour;  // a small round object beside it
   std::vector<std::uint16_t> samples;
   std::vector<Point2> clicks;
-  Point2 stray_click;         // a click on the neighbour's edge, for the outlier case
-  int replaced = 0;           // the click that the stray one takes the place of
+  Point2 stray_click;  // a click on the neighbour's edge, for the outlier case
+  int replaced = 0;    // the click that the stray one takes the place of
 };
 
 Scene draw_scene(unsigned seed) {
@@ -107,12 +109,14 @@ Scene draw_scene(unsigned seed) {
   s.samples.resize(static_cast<std::size_t>(kWidth) * kHeight);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
-      const double ground = 60 + 10 * std::sin(x / 37.0 + y / 53.0 + p1) + 6 * std::sin(y / 19.0 - x / 29.0 + p2) +
+      const double ground = 60 + 10 * std::sin(x / 37.0 + y / 53.0 + p1) +
+                            6 * std::sin(y / 19.0 - x / 29.0 + p2) +
                             4 * std::sin(x / 2.9 + p3) * std::sin(y / 3.3 + p1);
       const Point2 p{double(x), double(y)};
       const double cover = std::min(1.0, coverage(s.truth, p) + coverage(s.neighbour, p));
       const double v = ground + kContrast * cover + gauss(random);
-      s.samples[static_cast<std::size_t>(y) * kWidth + x] = static_cast<std::uint16_t>(std::clamp(std::lround(v), 0L, 255L));
+      s.samples[static_cast<std::size_t>(y) * kWidth + x] =
+          static_cast<std::uint16_t>(std::clamp(std::lround(v), 0L, 255L));
     }
 
   // The clicks: spread round the outline, each on a whole pixel (a click at zoom 1) within reach of the
@@ -142,7 +146,8 @@ std::optional<Ellipse> algebraic(const std::vector<Point2>& dots) {
   std::vector<FitPoint> points;
   for (const Point2& p : dots) points.push_back({p.x, p.y});
   double cx, cy, a, b, tilt;
-  if (Lib_dcalelps(static_cast<int32_t>(points.size()), points.data(), &cx, &cy, &a, &b, &tilt) != 0) return std::nullopt;
+  if (Lib_dcalelps(static_cast<int32_t>(points.size()), points.data(), &cx, &cy, &a, &b, &tilt) != 0)
+    return std::nullopt;
   double angle = std::fmod(tilt * pi / 180, pi);
   if (angle < 0) angle += pi;
   return Ellipse{cx, cy, a, b, angle};
@@ -181,8 +186,8 @@ struct Errors {
 Errors errors_of(const Ellipse& fit, const Ellipse& truth) {
   double gap = std::fmod(std::fabs(fit.angle - truth.angle), pi);
   gap = std::min(gap, pi - gap);
-  return {std::hypot(fit.cx - truth.cx, fit.cy - truth.cy), std::fabs(fit.a - truth.a), std::fabs(fit.b - truth.b),
-          gap * 180 / pi};
+  return {std::hypot(fit.cx - truth.cx, fit.cy - truth.cy), std::fabs(fit.a - truth.a),
+          std::fabs(fit.b - truth.b), gap * 180 / pi};
 }
 
 double median(std::vector<double> v) {
@@ -209,7 +214,8 @@ struct Column {
 // The accuracy table; returns whether every goal was met.
 bool print_accuracy() {
   Column snapped, raw, peer, refit;
-  int coverage_hits[5] = {}, covered_fits = 0, not_converged = 0, stray_flagged = 0, false_flags = 0, clean_flags = 0;
+  int coverage_hits[5] = {}, covered_fits = 0, not_converged = 0, stray_flagged = 0, false_flags = 0,
+      clean_flags = 0;
   for (int i = 0; i < kPictures; ++i) {
     const Scene s = draw_scene(1000 + i);
     const auto fit = fit_refined(snap_all(s, s.clicks));
@@ -223,10 +229,11 @@ bool print_accuracy() {
       clean_flags += fit->outliers;
       ++covered_fits;
       const Ellipse& e = fit->ellipse;
-      const double err[5] = {std::fabs(e.cx - s.truth.cx), std::fabs(e.cy - s.truth.cy), std::fabs(e.a - s.truth.a),
-                             std::fabs(e.b - s.truth.b), errors_of(e, s.truth).tilt_deg};
-      const double allow[5] = {3 * fit->se.cx + 0.05, 3 * fit->se.cy + 0.05, 3 * fit->se.a + 0.05, 3 * fit->se.b + 0.05,
-                               3 * fit->se.angle * 180 / pi + 0.05};
+      const double err[5] = {std::fabs(e.cx - s.truth.cx), std::fabs(e.cy - s.truth.cy),
+                             std::fabs(e.a - s.truth.a), std::fabs(e.b - s.truth.b),
+                             errors_of(e, s.truth).tilt_deg};
+      const double allow[5] = {3 * fit->se.cx + 0.05, 3 * fit->se.cy + 0.05, 3 * fit->se.a + 0.05,
+                               3 * fit->se.b + 0.05, 3 * fit->se.angle * 180 / pi + 0.05};
       for (int k = 0; k < 5; ++k) coverage_hits[k] += err[k] <= allow[k];
     }
     // One click on the neighbour's edge instead of the ellipse's: flagged, and the refit without the
@@ -248,9 +255,11 @@ bool print_accuracy() {
     refit.add(refitted, s.truth);
   }
 
-  std::printf("\nprecision: %d pictures %dx%d, ellipses of semi-axes 145..155 and 75..85 px, edge blur %.1f px, noise %.0f "
-              "on a contrast of %.0f, %d clicks each within %.0f px of the edge, snap radius %.0f px\n",
-              kPictures, kWidth, kHeight, kBlur, kNoise, kContrast, kClicks, kClickReach, kSnapRadius);
+  std::printf(
+      "\nprecision: %d pictures %dx%d, ellipses of semi-axes 145..155 and 75..85 px, edge blur %.1f px, "
+      "noise %.0f "
+      "on a contrast of %.0f, %d clicks each within %.0f px of the edge, snap radius %.0f px\n",
+      kPictures, kWidth, kHeight, kBlur, kNoise, kContrast, kClicks, kClickReach, kSnapRadius);
   std::printf("%-34s %10s %10s %10s %10s\n", "median error", "centre px", "major px", "minor px", "tilt deg");
   auto row = [](const char* name, const Column& c) {
     if (c.centre.empty()) return;
@@ -270,15 +279,20 @@ bool print_accuracy() {
     std::printf(" %9.1fx", ratio);
     met = met && ratio >= 10 && snapped.med(k) <= goals[k] && refit.med(k) <= goals[k];
   }
-  std::printf("\n%-34s %10.1f %10.2f %10.2f %10.1f\n", "goal (and raw / snapped >= 10x)", goals[0], goals[1], goals[2], goals[3]);
+  std::printf("\n%-34s %10.1f %10.2f %10.2f %10.1f\n", "goal (and raw / snapped >= 10x)", goals[0], goals[1],
+              goals[2], goals[3]);
   std::printf("not converged: %d of %d\n", not_converged, kPictures);
-  std::printf("truth within 3 SE + 0.05 (px, deg):  cx %d%%  cy %d%%  major %d%%  minor %d%%  tilt %d%%  (goal >= 90%%)\n",
-              100 * coverage_hits[0] / std::max(covered_fits, 1), 100 * coverage_hits[1] / std::max(covered_fits, 1),
-              100 * coverage_hits[2] / std::max(covered_fits, 1), 100 * coverage_hits[3] / std::max(covered_fits, 1),
-              100 * coverage_hits[4] / std::max(covered_fits, 1));
+  std::printf(
+      "truth within 3 SE + 0.05 (px, deg):  cx %d%%  cy %d%%  major %d%%  minor %d%%  tilt %d%%  (goal >= "
+      "90%%)\n",
+      100 * coverage_hits[0] / std::max(covered_fits, 1), 100 * coverage_hits[1] / std::max(covered_fits, 1),
+      100 * coverage_hits[2] / std::max(covered_fits, 1), 100 * coverage_hits[3] / std::max(covered_fits, 1),
+      100 * coverage_hits[4] / std::max(covered_fits, 1));
   for (int k = 0; k < 5; ++k) met = met && coverage_hits[k] * 10 >= 9 * kPictures;
-  std::printf("stray click on the neighbour flagged: %d of %d; other dots flagged with it: %d; flagged without a stray click: %d\n",
-              stray_flagged, kPictures, false_flags, clean_flags);
+  std::printf(
+      "stray click on the neighbour flagged: %d of %d; other dots flagged with it: %d; flagged without a "
+      "stray click: %d\n",
+      stray_flagged, kPictures, false_flags, clean_flags);
   met = met && stray_flagged == kPictures;
   std::printf("accuracy goals %s\n\n", met ? "met" : "MISSED");
   return met;
@@ -314,7 +328,8 @@ void BM_SnapGradientOpenCV(benchmark::State& state) {
   cv::Mat smooth, gx, gy;
   for (auto _ : state) {
     const Point2 c = s.clicks[k];
-    const cv::Rect window(static_cast<int>(c.x) - half, static_cast<int>(c.y) - half, 2 * half + 1, 2 * half + 1);
+    const cv::Rect window(static_cast<int>(c.x) - half, static_cast<int>(c.y) - half, 2 * half + 1,
+                          2 * half + 1);
     cv::GaussianBlur(picture(window & cv::Rect(0, 0, kWidth, kHeight)), smooth, cv::Size(0, 0), 1.5);
     cv::Sobel(smooth, gx, CV_32F, 1, 0);
     cv::Sobel(smooth, gy, CV_32F, 0, 1);
@@ -380,7 +395,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 #if !OVALDEMO_BENCH_OPENCV
-  std::printf("OpenCV (libopencv-imgproc-dev) was not found when this was built: cv::fitEllipse is not compared\n");
+  std::printf(
+      "OpenCV (libopencv-imgproc-dev) was not found when this was built: cv::fitEllipse is not compared\n");
 #endif
   print_accuracy();
   bench::RatioReporter reporter;

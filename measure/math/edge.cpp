@@ -15,13 +15,15 @@ namespace measure {
 namespace {
 
 constexpr double kSigma = 1.5;
-constexpr int kHalf = 6;               // taps on each side of the point
-constexpr int kTaps = 2 * kHalf + 2;   // enough for a point anywhere between two pixel centres
-constexpr double kNoiseFactor = 6.0;   // an edge's gradient must stand this many noise deviations out
+constexpr int kHalf = 6;              // taps on each side of the point
+constexpr int kTaps = 2 * kHalf + 2;  // enough for a point anywhere between two pixel centres
+constexpr double kNoiseFactor = 6.0;  // an edge's gradient must stand this many noise deviations out
 constexpr double kSameEdge = 0.8;
-constexpr double kFlank = 3.0;         // px to either side where an edge's derivative has fallen off
-constexpr int kNoiseReach = 16;       // px round the click whose differences measure the noise
-constexpr double kAlong = 1.0;         // px along the edge on each side that the peak search averages      // ridge pixels this close to the strongest count as its edge
+constexpr double kFlank = 3.0;      // px to either side where an edge's derivative has fallen off
+constexpr double kMaxRadius = 256;  // px; bounds the work of one snap at any zoom
+constexpr int kNoiseReach = 16;     // px round the click whose differences measure the noise
+constexpr double kAlong = 1.0;  // px along the edge on each side that the peak search averages      // ridge
+                                // pixels this close to the strongest count as its edge
 
 // The smoothing and slope weights of the samples at whole positions around the coordinate q: the first
 // sample sits at `first`. The slope weights sum to zero and give 1 on a unit ramp.
@@ -104,8 +106,9 @@ double across(const Sampler& s, Point2 p, Point2 n, double t) {
 
 std::optional<Point2> snap_to_edge(const Patch& patch, Point2 click, double radius) {
   if (!patch.samples || patch.width <= 0 || patch.height <= 0 || !std::isfinite(click.x) ||
-      !std::isfinite(click.y) || !(radius > 0) || !std::isfinite(radius))
+      !std::isfinite(click.y) || !(radius > 0) || std::fabs(click.x) > 1e9 || std::fabs(click.y) > 1e9)
     return std::nullopt;
+  radius = std::min(radius, kMaxRadius);
   // The grid of pixel centres around the disc, one more on each side for the ridge test, inside the patch.
   const int gx0 = std::max(patch.x0, static_cast<int>(std::floor(click.x - radius)) - 1);
   const int gy0 = std::max(patch.y0, static_cast<int>(std::floor(click.y - radius)) - 1);

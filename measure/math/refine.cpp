@@ -38,7 +38,7 @@ Ellipse normalised(Ellipse e) {
   return e;
 }
 
-// Fills each dot's signed distance and, when asked, JᵀJ and Jᵀd; returns the sum of squared distances.
+// Fills each dot's signed distance and, when asked, J^T J and J^T d; returns the sum of squared distances.
 double evaluate(std::span<const Point2> dots, const Ellipse& e, std::vector<double>& d, Mat* jtj, Vec* jtd) {
   const double c = std::cos(e.angle), s = std::sin(e.angle);
   if (jtj) *jtj = Mat{};
@@ -159,7 +159,7 @@ double median(std::vector<double> v) {
   return (v[mid] + *std::max_element(v.begin(), v.begin() + mid)) / 2;
 }
 
-// The largest |Jᵀd| component against the lengths of its column and of d: zero at a stationary point.
+// The largest |J^T d| component against the lengths of its column and of d: zero at a stationary point.
 double stationarity(const Mat& jtj, const Vec& jtd, double sum) {
   double worst = 0;
   for (int i = 0; i < kN; ++i) {
@@ -177,7 +177,16 @@ GeometricFit refine_fit(std::span<const Point2> dots, const Ellipse& start) {
   fit.ellipse = start;
   fit.se = {kNaN, kNaN, kNaN, kNaN, kNaN};
   const std::size_t n = dots.size();
-  if (!is_ellipse(start)) return fit;
+  // Without a start or with a dot that is not a number there is nothing to measure: every distance
+  // unknown, no dot flagged.
+  bool measurable = is_ellipse(start);
+  for (const Point2& p : dots) measurable = measurable && std::isfinite(p.x) && std::isfinite(p.y);
+  if (!measurable) {
+    fit.distances.assign(n, kNaN);
+    fit.rms = kNaN;
+    fit.outlier.assign(n, false);
+    return fit;
+  }
   std::vector<double> d(n);
 
   double extent = 1;  // how large an ellipse these dots can honestly describe

@@ -1,6 +1,8 @@
 // The edge snap on drawn edges whose position is known to a small fraction of a pixel: straight edges at
 // several angles and sub-pixel offsets, in 8 and 16 bits, with and without noise, at the radii the program
 // passes at different zooms; a curved edge; the stronger of two edges; and the clicks it must leave alone.
+#include "measure/math/edge.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +11,6 @@
 #include <numbers>
 #include <random>
 #include <vector>
-
-#include "measure/math/edge.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ Picture draw(int x0, int y0, int w, int h, int bits, double noise, unsigned seed
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const double v = (level(x0 + x, y0 + y) + (noise > 0 ? gauss(random) : 0.0)) * scale;
-      p.samples[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint16_t>(std::clamp(std::lround(v), 0L, long(top)));
+      p.samples[static_cast<std::size_t>(y) * w + x] =
+          static_cast<std::uint16_t>(std::clamp(std::lround(v), 0L, long(top)));
     }
   return p;
 }
@@ -47,16 +48,16 @@ double blurred_step(double distance, double low, double contrast) {
 // ---- Straight edges ----
 
 struct StraightCase {
-  double angle_deg;   // of the edge's normal, from the picture's x axis towards y
-  double click_off;   // the click's distance from the edge, along the normal
-  double radius;      // as the program passes it: a small one when zoomed in, a large one zoomed out
+  double angle_deg;  // of the edge's normal, from the picture's x axis towards y
+  double click_off;  // the click's distance from the edge, along the normal
+  double radius;     // as the program passes it: a small one when zoomed in, a large one zoomed out
 };
 
 TEST(SnapToEdge, FindsStraightEdgesAtTheirSubPixelPosition) {
   const StraightCase cases[] = {
-      {0, 3, 6}, {17, -3, 6}, {45, 2.5, 6}, {90, -4, 6}, {133, 3.5, 6}, {200, -2, 6}, {301, 1, 6},
-      {60, 1.5, 2},    // zoomed far in
-      {250, 10, 24},   // zoomed out
+      {0, 3, 6},     {17, -3, 6},  {45, 2.5, 6}, {90, -4, 6},
+      {133, 3.5, 6}, {200, -2, 6}, {301, 1, 6},  {60, 1.5, 2},  // zoomed far in
+      {250, 10, 24},                                            // zoomed out
   };
   const Point2 through{140.37, 230.81};  // a point of every edge, off the pixel grid
   for (int bits : {8, 16})
@@ -64,12 +65,15 @@ TEST(SnapToEdge, FindsStraightEdgesAtTheirSubPixelPosition) {
       for (const StraightCase& c : cases) {
         const double a = c.angle_deg * std::numbers::pi / 180;
         const Point2 n{std::cos(a), std::sin(a)};
-        auto signed_distance = [&](double x, double y) { return (x - through.x) * n.x + (y - through.y) * n.y; };
-        const Picture pic = draw(100, 190, 81, 83, bits, noise, 7 + static_cast<unsigned>(c.angle_deg), [&](double x, double y) {
-          return blurred_step(signed_distance(x, y), 60, 120);
-        });
+        auto signed_distance = [&](double x, double y) {
+          return (x - through.x) * n.x + (y - through.y) * n.y;
+        };
+        const Picture pic =
+            draw(100, 190, 81, 83, bits, noise, 7 + static_cast<unsigned>(c.angle_deg),
+                 [&](double x, double y) { return blurred_step(signed_distance(x, y), 60, 120); });
         // The click, off the edge along the normal and a little along the edge.
-        const Point2 click{through.x + c.click_off * n.x - 0.7 * n.y, through.y + c.click_off * n.y + 0.7 * n.x};
+        const Point2 click{through.x + c.click_off * n.x - 0.7 * n.y,
+                           through.y + c.click_off * n.y + 0.7 * n.x};
         SCOPED_TRACE(testing::Message() << bits << " bits, noise " << noise << ", normal at " << c.angle_deg
                                         << " deg, click " << c.click_off << " off, radius " << c.radius);
         const auto snapped = measure::snap_to_edge(pic.patch(), click, c.radius);
@@ -87,7 +91,8 @@ TEST(SnapToEdge, FindsACircleAllRound) {
   const Point2 centre{60.4, 59.8};
   const double r = 30;
   auto distance = [&](double x, double y) { return std::hypot(x - centre.x, y - centre.y) - r; };
-  const Picture pic = draw(0, 0, 120, 120, 16, 0, 1, [&](double x, double y) { return blurred_step(-distance(x, y), 40, 150); });
+  const Picture pic = draw(0, 0, 120, 120, 16, 0, 1,
+                           [&](double x, double y) { return blurred_step(-distance(x, y), 40, 150); });
   for (int k = 0; k < 12; ++k) {
     const double t = k * std::numbers::pi / 6 + 0.1;
     const double off = k % 2 ? 3.0 : -3.0;
@@ -123,8 +128,16 @@ TEST(SnapToEdge, LeavesClicksWithoutAClearEdgeAlone) {
       {"flat and noisy, zoomed out", 4, [](double, double) { return 100.0; }, {50, 50}, 30},
       {"flat without noise", 0, [](double, double) { return 100.0; }, {50, 50}, 6},
       {"a gentle ramp", 1, [](double x, double) { return 50 + 0.8 * x; }, {50, 50}, 6},
-      {"the edge beyond the radius", 4, [](double x, double) { return blurred_step(x - 60.5, 60, 120); }, {50, 50}, 6},
-      {"a faint edge in strong noise", 12, [](double x, double) { return blurred_step(x - 50.5, 60, 8); }, {50, 50}, 6},
+      {"the edge beyond the radius",
+       4,
+       [](double x, double) { return blurred_step(x - 60.5, 60, 120); },
+       {50, 50},
+       6},
+      {"a faint edge in strong noise",
+       12,
+       [](double x, double) { return blurred_step(x - 50.5, 60, 8); },
+       {50, 50},
+       6},
   };
   for (const Case& c : cases)
     for (int bits : {8, 16})
@@ -136,13 +149,19 @@ TEST(SnapToEdge, LeavesClicksWithoutAClearEdgeAlone) {
 }
 
 TEST(SnapToEdge, RefusesWhatItCannotSearch) {
-  const Picture pic = draw(10, 10, 40, 40, 8, 0, 1, [](double x, double) { return blurred_step(x - 30.5, 60, 120); });
+  const Picture pic =
+      draw(10, 10, 40, 40, 8, 0, 1, [](double x, double) { return blurred_step(x - 30.5, 60, 120); });
   Patch empty = pic.patch();
   empty.samples = nullptr;
   EXPECT_FALSE(measure::snap_to_edge(empty, {30, 30}, 6));
   EXPECT_FALSE(measure::snap_to_edge(pic.patch(), {NAN, 30}, 6));
   EXPECT_FALSE(measure::snap_to_edge(pic.patch(), {30, 30}, 0));
   EXPECT_FALSE(measure::snap_to_edge(pic.patch(), {500, 30}, 6));  // far outside the patch
+  EXPECT_FALSE(measure::snap_to_edge(pic.patch(), {1e300, 30}, 6));
+  // A radius far beyond the patch searches the patch, and finds its one edge.
+  const auto everywhere = measure::snap_to_edge(pic.patch(), {20, 30}, 1e300);
+  ASSERT_TRUE(everywhere);
+  EXPECT_NEAR(everywhere->x, 30.5, 0.02);
   // Near the patch's border the edge is still found.
   const auto near_border = measure::snap_to_edge(pic.patch(), {31, 10.2}, 6);
   ASSERT_TRUE(near_border);

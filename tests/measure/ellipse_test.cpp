@@ -1,12 +1,12 @@
 // The ellipse's geometry: the orthogonal distance and its foot against a dense search along the ellipse,
 // for points everywhere (centre, axes, inside near the axes' ends, far away) on round and thin ellipses,
 // and the tilt's convention.
+#include "measure/math/ellipse.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
-
-#include "measure/math/ellipse.h"
 
 namespace {
 
@@ -16,7 +16,8 @@ using std::numbers::pi;
 
 Point2 on_ellipse(const Ellipse& e, double t) {
   const double u = e.a * std::cos(t), v = e.b * std::sin(t);
-  return {e.cx + std::cos(e.angle) * u - std::sin(e.angle) * v, e.cy + std::sin(e.angle) * u + std::cos(e.angle) * v};
+  return {e.cx + std::cos(e.angle) * u - std::sin(e.angle) * v,
+          e.cy + std::sin(e.angle) * u + std::cos(e.angle) * v};
 }
 
 // The nearest point by brute force: a dense scan of the ellipse's parameter, then golden-section search
@@ -48,33 +49,40 @@ double nearest_by_search(const Ellipse& e, Point2 p, Point2* foot) {
 
 TEST(OrthogonalDistance, MatchesADenseSearchEverywhere) {
   const Ellipse ellipses[] = {
-      {100, 80, 150, 80, 0.4},     // the benchmark's shape, tilted
-      {0, 0, 10, 10, 0},           // a circle
-      {-5, 7, 40, 2, 2.9},         // thin
-      {3, 4, 20, 35, 1.0},         // a < b, as an iteration may pass it
+      {100, 80, 150, 80, 0.4},  // the benchmark's shape, tilted
+      {0, 0, 10, 10, 0},        // a circle
+      {-5, 7, 40, 2, 2.9},      // thin
+      {3, 4, 20, 35, 1.0},      // a < b, as an iteration may pass it
   };
   for (const Ellipse& e : ellipses) {
     const double c = std::cos(e.angle), s = std::sin(e.angle);
     auto local = [&](double u, double v) { return Point2{e.cx + c * u - s * v, e.cy + s * u + c * v}; };
     const double big = std::max(e.a, e.b), small = std::min(e.a, e.b);
     const Point2 points[] = {
-        local(0, 0.0),                              // the centre
-        local(0.3 * e.a, 0), local(0, 0.3 * e.b),  // on each axis, inside
-        local(0.95 * e.a, 0.01), local(0.01, 0.9 * e.b),
-        local(1.5 * e.a, 0), local(0, -2 * e.b),    // on each axis, outside
-        local(-e.a * 0.6, e.b * 0.6), local(e.a * 0.7, -e.b * 0.69),
-        local(3 * big, 2 * big), local(-small * 0.1, -small * 0.05),
-        on_ellipse(e, 1.234),                        // on the ellipse itself
+        local(0, 0.0),  // the centre
+        local(0.3 * e.a, 0),
+        local(0, 0.3 * e.b),  // on each axis, inside
+        local(0.95 * e.a, 0.01),
+        local(0.01, 0.9 * e.b),
+        local(1.5 * e.a, 0),
+        local(0, -2 * e.b),  // on each axis, outside
+        local(-e.a * 0.6, e.b * 0.6),
+        local(e.a * 0.7, -e.b * 0.69),
+        local(3 * big, 2 * big),
+        local(-small * 0.1, -small * 0.05),
+        on_ellipse(e, 1.234),  // on the ellipse itself
     };
     for (const Point2& p : points) {
       Point2 foot{}, expected_foot{};
       const double d = measure::orthogonal_distance(e, p, &foot);
       const double expected = nearest_by_search(e, p, &expected_foot);
-      SCOPED_TRACE(testing::Message() << "ellipse a=" << e.a << " b=" << e.b << " point " << p.x << "," << p.y);
+      SCOPED_TRACE(testing::Message()
+                   << "ellipse a=" << e.a << " b=" << e.b << " point " << p.x << "," << p.y);
       EXPECT_NEAR(std::fabs(d), expected, 1e-7 * big);
       // The foot is on the ellipse and as far from p as |d|.
       EXPECT_NEAR(std::hypot(foot.x - p.x, foot.y - p.y), std::fabs(d), 1e-9 * big);
-      const double fu = c * (foot.x - e.cx) + s * (foot.y - e.cy), fv = -s * (foot.x - e.cx) + c * (foot.y - e.cy);
+      const double fu = c * (foot.x - e.cx) + s * (foot.y - e.cy),
+                   fv = -s * (foot.x - e.cx) + c * (foot.y - e.cy);
       EXPECT_NEAR(fu * fu / (e.a * e.a) + fv * fv / (e.b * e.b), 1.0, 1e-9);
       // Inside is negative.
       const double pu = c * (p.x - e.cx) + s * (p.y - e.cy), pv = -s * (p.x - e.cx) + c * (p.y - e.cy);
@@ -93,10 +101,10 @@ TEST(Tilt, IsCounterClockwiseOnTheScreen) {
     double angle, tilt;
   } cases[] = {
       {0, 0},
-      {pi / 6, 150},           // the axis points down-right in the picture: up-left turns are positive
+      {pi / 6, 150},  // the axis points down-right in the picture: up-left turns are positive
       {pi / 2, 90},
-      {5 * pi / 6, 30},        // up-right on the screen
-      {pi - 1e-15, 0},         // just below pi is the x axis again, never 180
+      {5 * pi / 6, 30},  // up-right on the screen
+      {pi - 1e-15, 0},   // just below pi is the x axis again, never 180
   };
   for (const Case& c : cases) {
     const double tilt = measure::tilt_degrees({0, 0, 2, 1, c.angle});

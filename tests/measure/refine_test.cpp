@@ -2,6 +2,8 @@
 // bias on a partial arc, the fallback to the start, outlier flags, and standard errors that match the
 // spread of repeated noisy fits. The start is the library's algebraic fit, run with work memory from the
 // test double.
+#include "measure/math/refine.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "fit/fit.h"
-#include "measure/math/refine.h"
 #include "tests/support/recording_double.h"
 #include "tests/support/work_memory.h"
 
@@ -24,7 +25,8 @@ using measure::Point2;
 using std::numbers::pi;
 
 // n dots on the arc [t0, t1] of e, each moved along the normal by Gaussian noise.
-std::vector<Point2> dots_on(const Ellipse& e, int n, double t0, double t1, double noise, std::mt19937& random) {
+std::vector<Point2> dots_on(const Ellipse& e, int n, double t0, double t1, double noise,
+                            std::mt19937& random) {
   std::normal_distribution<double> gauss(0.0, noise);
   std::vector<Point2> dots;
   const double c = std::cos(e.angle), s = std::sin(e.angle);
@@ -91,8 +93,10 @@ TEST_F(RefineTest, EndsAtAMinimumWithEveryResidualNormalToTheEllipse) {
     sum += d * d;
     // The residual (dot minus foot) is along the ellipse's normal at the foot: no tangential part.
     const double c = std::cos(e.angle), s = std::sin(e.angle);
-    const double u = c * (foot.x - e.cx) + s * (foot.y - e.cy), v = -s * (foot.x - e.cx) + c * (foot.y - e.cy);
-    const double tu = -u / (e.a * e.a) * 0 - v / (e.b * e.b), tv = u / (e.a * e.a);  // the tangent, in the frame
+    const double u = c * (foot.x - e.cx) + s * (foot.y - e.cy),
+                 v = -s * (foot.x - e.cx) + c * (foot.y - e.cy);
+    const double tu = -u / (e.a * e.a) * 0 - v / (e.b * e.b),
+                 tv = u / (e.a * e.a);  // the tangent, in the frame
     const double tx = c * tu - s * tv, ty = s * tu + c * tv;
     const double tangential = ((dots[i].x - foot.x) * tx + (dots[i].y - foot.y) * ty) / std::hypot(tx, ty);
     EXPECT_NEAR(tangential, 0.0, 1e-9);
@@ -150,6 +154,7 @@ TEST_F(RefineTest, KeepsTheStartWhenItDoesNotConverge) {
       {"dots on a line", {{0, 0}, {20, 2}, {40, 4}, {60, 6}, {80, 8}, {100, 10}, {120, 12}}, start},
       {"too few dots", {{0, 0}, {20, 2}, {40, 8}, {60, 6}}, start},
       {"no start", {{0, 0}, {20, 2}, {40, 8}, {60, 6}, {3, 9}, {7, 7}}, {50, 50, NAN, 10, 0.2}},
+      {"a dot that is not a number", {{20, 50}, {80, 50}, {50, 40}, {50, 60}, {NAN, 45}, {30, 44}}, start},
   };
   for (const Case& c : cases) {
     const GeometricFit fit = measure::refine_fit(c.dots, c.start);
@@ -158,6 +163,8 @@ TEST_F(RefineTest, KeepsTheStartWhenItDoesNotConverge) {
     EXPECT_TRUE(fit.ellipse.a == c.start.a || (std::isnan(fit.ellipse.a) && std::isnan(c.start.a))) << c.name;
     EXPECT_EQ(fit.ellipse.angle, c.start.angle) << c.name;
     EXPECT_TRUE(std::isnan(fit.se.cx)) << c.name << ": no error without a fit";
+    EXPECT_EQ(fit.distances.size(), c.dots.size()) << c.name;
+    EXPECT_EQ(fit.outlier.size(), c.dots.size()) << c.name;
   }
 }
 
@@ -204,7 +211,8 @@ TEST_F(RefineTest, StandardErrorsMatchTheSpreadOfRepeatedTrials) {
   for (int k = 0; k < 5; ++k) {
     const double mean = sum[k] / kTrials;
     const double spread = std::sqrt(sum_sq[k] / kTrials - mean * mean);
-    EXPECT_NEAR(se[k] / spread, 1.0, 0.15) << names[k] << ": mean standard error " << se[k] << ", spread " << spread;
+    EXPECT_NEAR(se[k] / spread, 1.0, 0.15)
+        << names[k] << ": mean standard error " << se[k] << ", spread " << spread;
   }
 }
 
