@@ -322,14 +322,7 @@ TEST_F(Device, EllipseAndTextCellsFromTheirWords) {
   user(352, {26, 423, 1});
   EXPECT_EQ(user(403, {1, 28, addr("Ab ")}), 0);
   finish();
-  Image image;
-  std::string error;
-  ASSERT_TRUE(decode_png(shot, &image, &error)) << error;
-  struct Case {
-    int x, y;
-    uint32_t colour;
-  };
-  const Case cases[] = {
+  const Probe probes[] = {
       {480, 150, raduvod::kColourValue1}, {280, 150, raduvod::kColourValue1},
       {380, 100, raduvod::kColourValue1}, {380, 200, raduvod::kColourValue1},
       {380, 90, raduvod::kColourValue1},  {380, 210, raduvod::kColourValue1},
@@ -340,7 +333,7 @@ TEST_F(Device, EllipseAndTextCellsFromTheirWords) {
       {23, 434, raduvod::kColourValue3},  {8, 435, raduvod::kColourGround},
       {26, 423, raduvod::kColourGround},
   };
-  for (const Case& c : cases) EXPECT_EQ(image.at(c.x, c.y), c.colour) << c.x << "," << c.y;
+  expect_pixels(shot, probes);
 }
 
 TEST_F(Device, FinalCaptureAndButtonsInTheInterfacePlane) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,17 +44,40 @@ void register_host() {
                   nullptr, nullptr);
 }
 
-// Beside the test program, so that builds and tests running at the same time keep to their own files.
-std::string scratch_folder() {
-  static const std::string dir = [] {
+namespace {
+
+// A fresh folder of the process's own in the temporary folder, so that builds and tests running at the same
+// time keep to their own files, removed with everything in it when the process ends. A death test's child
+// (a fork that exits) leaves it to the process that made it.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string name = (std::filesystem::temp_directory_path() / "raduvod-test-XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr) {
+      std::perror("raduvod tests: cannot make a scratch folder");
+      std::abort();
+    }
+    path_ = name;
+  }
+  ~ScratchFolder() {
+    if (::getpid() != owner_) return;
     std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    std::filesystem::path d = ec ? std::filesystem::path(::testing::TempDir()) : exe.parent_path();
-    d /= "raduvod-scratch";
-    std::filesystem::create_directories(d, ec);
-    return d.string();
-  }();
-  return dir;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  const pid_t owner_ = ::getpid();
+};
+
+}  // namespace
+
+std::string scratch_folder() {
+  static const ScratchFolder folder;
+  return folder.path();
 }
 
 std::string scratch(const std::string& name) {
@@ -155,6 +179,16 @@ bool decode_png(const std::string& path, Image* image, std::string* error) {
     return false;
   }
   return true;
+}
+
+void expect_pixels(const std::string& capture, std::span<const Probe> probes) {
+  Image image;
+  std::string error;
+  ASSERT_TRUE(decode_png(capture, &image, &error)) << error;
+  for (const Probe& p : probes) {
+    ASSERT_TRUE(p.x >= 0 && p.x < image.width && p.y >= 0 && p.y < image.height) << p.x << "," << p.y;
+    EXPECT_EQ(image.at(p.x, p.y), p.colour) << "pixel " << p.x << "," << p.y << " of " << capture;
+  }
 }
 
 }  // namespace device_test

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,14 @@ struct Image {
   }
 };
 bool decode_png(const std::string& path, Image* image, std::string* error);
+
+// A pixel of a capture and the colour (0xRRGGBB) it must show.
+struct Probe {
+  int x, y;
+  uint32_t colour;
+};
+// Decodes the capture and checks every probe, naming each pixel that shows another colour.
+void expect_pixels(const std::string& capture, std::span<const Probe> probes);
 
 }  // namespace device_test
 

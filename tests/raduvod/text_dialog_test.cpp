@@ -83,21 +83,14 @@ TEST_F(TextAndDialogs, SegmentInTheDrawingPlanesClipped) {
   EXPECT_EQ(user(366, {-100000, 400, 600000, 400, 2}), 0);  // far ends, clipped
   EXPECT_EQ(user(366, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, -1}), 0);
   finish();
-  Image image;
-  std::string error;
-  ASSERT_TRUE(decode_png(shot, &image, &error)) << error;
-  struct Case {
-    int x, y;
-    uint32_t colour;
-  };
-  const Case cases[] = {
+  const Probe probes[] = {
       {10, 20, raduvod::kColourValue1},   {40, 20, raduvod::kColourValue1},
       {41, 20, raduvod::kColourGround},   {50, 30, raduvod::kColourValue3},
       {50, 60, raduvod::kColourValue3},   {50, 61, raduvod::kColourGround},
       {0, 400, raduvod::kColourValue2},   {511, 400, raduvod::kColourValue2},
       {300, 300, raduvod::kColourValue3},
   };
-  for (const Case& c : cases) EXPECT_EQ(image.at(c.x, c.y), c.colour) << c.x << "," << c.y;
+  expect_pixels(shot, probes);
 }
 
 // ---- the prompt dialog ----
