@@ -21,7 +21,7 @@ std::string_view trim(std::string_view s) {
 }  // namespace
 
 std::optional<Length> parse_length(std::string_view text, std::string* error) {
-  const std::string quoted = "\"" + std::string(text) + "\"";
+  const std::string quoted = std::string("\"").append(text) + "\"";  // not "\"" + ...: GCC 12's false -Wrestrict
   const std::string_view s = trim(text);
   double value = 0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);

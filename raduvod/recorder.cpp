@@ -36,7 +36,8 @@ void InputRecorder::event(const InputEvent& e) {
     return;
   }
   flush_idle();
-  const std::string at = " " + std::to_string(e.x) + " " + std::to_string(e.y);
+  // Not " " + ...: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary string.
+  const std::string at = std::string(" ").append(std::to_string(e.x)) + " " + std::to_string(e.y);
   switch (e.kind) {
     case InputEvent::Kind::kMove:
       file_.write_line("move" + at);

@@ -26,7 +26,7 @@ const std::string& hex_text() {
     std::ifstream in(kFont, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    return "\n" + ss.str();
+    return std::string("\n").append(ss.str());  // not "\n" + ...: GCC 12's false -Wrestrict
   }();
   return text;
 }

@@ -52,7 +52,8 @@ std::string RoutineName(SysHostRoutine r) {
   return "?";
 }
 
-// One token per call: I2(r1,...,r9) IS U<n> I<n> X<n> FS(status), with APP where AppMain ran.
+// One token per call: I2(r1,...,r9) IS U<n> I<n> X<n> FS(status), with APP where AppMain ran. Tokens are
+// appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary string.
 std::string Trace() {
   std::string out;
   const std::vector<Call>& calls = g_sys->calls();
@@ -63,7 +64,7 @@ std::string Trace() {
     switch (c.entry) {
       case Entry::kInitialize2:
         out += "I2(";
-        for (int k = 0; k < 9; ++k) out += (k ? "," : "") + RoutineName(c.routines[k]);
+        for (int k = 0; k < 9; ++k) out.append(k ? "," : "").append(RoutineName(c.routines[k]));
         out += ")";
         break;
       case Entry::kInitSystem:
@@ -73,13 +74,13 @@ std::string Trace() {
         out += "FS(" + std::to_string(c.status) + ")";
         break;
       case Entry::kUser:
-        out += "U" + std::to_string(c.function());
+        out.append("U").append(std::to_string(c.function()));
         break;
       case Entry::kIlvo:
-        out += "I" + std::to_string(c.function());
+        out.append("I").append(std::to_string(c.function()));
         break;
       case Entry::kIlvoExtend:
-        out += "X" + std::to_string(c.function());
+        out.append("X").append(std::to_string(c.function()));
         break;
     }
     out += " ";
@@ -159,7 +160,8 @@ TEST(MmxCheck, EveryX86_64ProcessorHasIt) {
 // The application of these tests: it notes what start-up left for it and returns the status asked for.
 extern "C" int32_t AppMain(int32_t argc, char** argv) {
   g_calls_before_app = g_sys ? g_sys->calls().size() : SIZE_MAX;
-  g_app_saw = "(" + std::to_string(argc) + "," + (argv ? "argv" : "null") + "," +
+  // Not "(" + ...: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary string.
+  g_app_saw = std::string("(").append(std::to_string(argc)) + "," + (argv ? "argv" : "null") + "," +
               (Lib_sysarea() == reinterpret_cast<SystemWorkArea*>(g_area) ? "area" : "no area") +
               ",mmx=" + std::to_string(Lib_mmxflag()) + ")";
   return g_app_status;
