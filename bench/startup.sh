@@ -6,6 +6,8 @@
 # same runs from the shell, which also counts the copy of the shell that fork makes for each command.
 # Usage: bench/startup.sh [BUILD_DIR] [RUNS]   (BUILD_DIR defaults to build/, RUNS to 61)
 set -euo pipefail
+# EPOCHREALTIME is written with the locale's decimal mark, which the arithmetic below takes to be a point.
+export LC_ALL=C
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 runs=${2:-61}
