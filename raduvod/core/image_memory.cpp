@@ -14,9 +14,15 @@ int clamp_count(int n) { return std::clamp(n, 0, ImageMemories::kCount); }
 // zeroed when first touched, so a memory the session never uses costs neither the clearing nor the pages.
 ImageMemories::Pixels zeroed(int count) {
   if (count == 0) return nullptr;
-  void* p = std::calloc(static_cast<std::size_t>(count), ImageMemories::kPixels);
+  void* p = std::calloc(1, static_cast<std::size_t>(count) * ImageMemories::kPixels + ImageMemories::kPlacing);
   if (p == nullptr) throw std::bad_alloc();
   return ImageMemories::Pixels(static_cast<std::uint8_t*>(p));
+}
+
+std::uint8_t* first_memory(const ImageMemories::Pixels& block) {
+  if (!block) return nullptr;
+  const auto at = reinterpret_cast<std::uintptr_t>(block.get());
+  return block.get() + (ImageMemories::first_placed(at) - at);
 }
 
 }  // namespace
@@ -24,8 +30,10 @@ ImageMemories::Pixels zeroed(int count) {
 ImageMemories::ImageMemories(int gray_count, int binary_count)
     : gray_count_(clamp_count(gray_count)),
       binary_count_(clamp_count(binary_count)),
-      gray_(zeroed(gray_count_)),
-      binary_(zeroed(binary_count_)) {}
+      gray_block_(zeroed(gray_count_)),
+      binary_block_(zeroed(binary_count_)),
+      gray_(first_memory(gray_block_)),
+      binary_(first_memory(binary_block_)) {}
 
 std::uint8_t* ImageMemories::gray(std::int32_t n) {
   std::uint8_t* p = pixels(gray_, gray_count_, n);

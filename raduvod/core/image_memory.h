@@ -8,6 +8,10 @@
 // at start) does it through gray() and binary(): a pointer to width x height bytes, row after row. The
 // store keeps which memories were ever handed out writable (the program gets their addresses that way
 // too); a memory that never was still holds the zeros it started with, so its pages need not be read.
+//
+// Every memory's address is kPlaced bytes past a multiple of kPlacing, so its low 32 bits are never 0: a
+// program's library keeps only those bits of a binary memory's address (function 303's answer) and takes
+// 0 for a memory that does not exist.
 #ifndef RADUVOD_CORE_IMAGE_MEMORY_H
 #define RADUVOD_CORE_IMAGE_MEMORY_H
 
@@ -24,6 +28,14 @@ class ImageMemories {
   static constexpr int kWidth = 512;
   static constexpr int kHeight = 480;
   static constexpr std::size_t kPixels = static_cast<std::size_t>(kWidth) * kHeight;
+  static constexpr std::size_t kPlacing = 64, kPlaced = 32;
+  static_assert(kPixels % kPlacing == 0, "each memory starts where the one before it did, modulo kPlacing");
+
+  // Where the first memory goes in a block at address block of kPlacing bytes more than the memories: the
+  // first address from block on that is kPlaced past a multiple of kPlacing.
+  static constexpr std::uintptr_t first_placed(std::uintptr_t block) {
+    return block + (kPlaced + kPlacing - block % kPlacing) % kPlacing;
+  }
 
   // Gray memories 0..gray_count-1 and binary memories 0..binary_count-1 exist (each count is taken
   // into 0..16), every pixel 0. Gray memory 0 and binary memory 0 are selected.
@@ -70,15 +82,17 @@ class ImageMemories {
 
  private:
   static bool exists(std::int32_t n, int count) { return n >= 0 && n < count; }
-  static std::uint8_t* pixels(const Pixels& all, int count, std::int32_t n) {
-    return exists(n, count) ? all.get() + static_cast<std::size_t>(n) * kPixels : nullptr;
+  static std::uint8_t* pixels(std::uint8_t* first, int count, std::int32_t n) {
+    return exists(n, count) ? first + static_cast<std::size_t>(n) * kPixels : nullptr;
   }
 
   int gray_count_;
   int binary_count_;
-  // One allocation for all memories of a kind, kPixels bytes each, never moved.
-  Pixels gray_;
-  Pixels binary_;
+  // One allocation for all memories of a kind, kPixels bytes each from the first, never moved.
+  Pixels gray_block_;
+  Pixels binary_block_;
+  std::uint8_t* gray_;
+  std::uint8_t* binary_;
   std::int32_t selected_gray_ = 0;
   std::int32_t selected_binary_ = 0;
   // Bit n: memory n was handed out writable.

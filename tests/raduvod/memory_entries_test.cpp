@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "raduvod/core/display.h"
+#include "raduvod/core/image_memory.h"
 #include "session.h"
 #include "tests/raduvod/png_fixtures.h"
 
@@ -69,6 +70,10 @@ TEST_F(Memories, TheSettingDecidesWhichExistAndEachIsItsOwnZeroedPixels) {
         }
         ASSERT_NE(p, nullptr) << kind << " " << n;
         EXPECT_EQ(reinterpret_cast<uint8_t*>(user(kind, {n})), p) << "the same address every time";
+        // Placed so that the low 32 bits of no memory's address are 0 (which a library reads as none).
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % raduvod::ImageMemories::kPlacing,
+                  raduvod::ImageMemories::kPlaced)
+            << kind << " " << n;
         for (std::size_t i = 0; i < kPixels; ++i) ASSERT_EQ(p[i], 0) << kind << " " << n << " pixel " << i;
         seen.push_back(p);
       }
@@ -81,6 +86,22 @@ TEST_F(Memories, TheSettingDecidesWhichExistAndEachIsItsOwnZeroedPixels) {
     }
     finish();
   }
+}
+
+// Wherever the block of memories lies, even where the next memory would start on a 4 GiB boundary, the
+// memories are placed inside it with low 32 bits that are never 0.
+TEST(MemoryPlacement, NoMemoryHasZeroLow32Bits) {
+  using raduvod::ImageMemories;
+  constexpr std::uint64_t kBoundary = std::uint64_t{1} << 32;
+  for (std::uint64_t n = 0; n < ImageMemories::kCount; ++n)
+    for (std::uint64_t off = 0; off < 2 * ImageMemories::kPlacing; ++off) {
+      const std::uint64_t block = kBoundary - n * kPixels - off;
+      const std::uint64_t first = ImageMemories::first_placed(static_cast<std::uintptr_t>(block));
+      ASSERT_GE(first, block);
+      ASSERT_LT(first - block, ImageMemories::kPlacing) << "within the block's bytes beyond the memories";
+      for (std::uint64_t k = 0; k < ImageMemories::kCount; ++k)
+        ASSERT_NE((first + k * kPixels) & 0xFFFFFFFFu, 0u) << n << " " << off << " " << k;
+    }
 }
 
 TEST_F(Memories, SelectionTakesOnlyExistingMemories) {
