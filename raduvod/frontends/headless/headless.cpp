@@ -234,14 +234,19 @@ void HeadlessFrontend::end_of_script() {
   std::abort();  // input_ended does not come back
 }
 
+ScriptEvent HeadlessFrontend::next_input() {
+  run_captures_or_end();
+  const ScriptEvent* e = peek();
+  if (e == nullptr) end_of_script();
+  last_line_ = e->line;
+  ScriptEvent event = std::move(*next_);
+  take();
+  return event;
+}
+
 std::optional<MouseReport> HeadlessFrontend::poll_mouse(int) {
   for (;;) {
-    run_captures_or_end();
-    const ScriptEvent* e = peek();
-    if (e == nullptr) end_of_script();
-    last_line_ = e->line;
-    const ScriptEvent event = *e;
-    take();
+    const ScriptEvent event = next_input();
     switch (event.kind) {
       case ScriptEvent::Kind::kMove:
       case ScriptEvent::Kind::kPress:
@@ -274,12 +279,7 @@ void HeadlessFrontend::move_to(const ScriptEvent& event) {
 
 std::optional<InputEvent> HeadlessFrontend::poll_event(int) {
   for (;;) {
-    run_captures_or_end();
-    const ScriptEvent* e = peek();
-    if (e == nullptr) end_of_script();
-    last_line_ = e->line;
-    const ScriptEvent event = *e;
-    take();
+    const ScriptEvent event = next_input();
     InputEvent out;
     switch (event.kind) {
       case ScriptEvent::Kind::kMove:

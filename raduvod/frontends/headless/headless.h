@@ -52,6 +52,9 @@ class HeadlessFrontend final : public Frontend {
   bool run_captures(std::string* error);
   // The same while the program runs: a capture that cannot be written ends the run.
   void run_captures_or_end();
+  // The next line that is not a capture (the captures before it run first); the end of the script ends
+  // the run.
+  ScriptEvent next_input();
   // The position (clamped), the keys held and the clock after a move, press, release or wheel line.
   void move_to(const ScriptEvent& event);
   [[noreturn]] void end_of_script();
