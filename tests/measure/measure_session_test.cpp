@@ -269,7 +269,8 @@ TEST_F(MeasureSession, TranscriptDotsFollowTheViewsMapping) {
   EXPECT_EQ(next, presses.size());
 }
 
-// The same clicks on the JPEG and on the 16-bit TIFF of the same picture find the same objects.
+// The same clicks on the JPEG and on the 16-bit TIFF of the same picture find the same objects, within a
+// twentieth of a pixel (the JPEG's loss and the TIFF's extra bits move the snapped dots a little).
 TEST_F(MeasureSession, JpegAndTiffGiveTheSameObjects) {
   const Outcome png = Replay("png");
   ASSERT_EQ(png.status, 0) << png.errors;
@@ -279,7 +280,7 @@ TEST_F(MeasureSession, JpegAndTiffGiveTheSameObjects) {
     const char* extension;
     double pixels, degrees;
   };
-  for (const Case& c : {Case{"jpg", 0.2, 0.2}, Case{"tif", 0.1, 0.1}}) {
+  for (const Case& c : {Case{"jpg", 0.05, 0.05}, Case{"tif", 0.05, 0.05}}) {
     SCOPED_TRACE(c.extension);
     const Outcome r = Replay(c.extension);
     ASSERT_EQ(r.status, 0) << r.errors;
