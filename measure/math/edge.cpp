@@ -18,12 +18,15 @@ constexpr double kSigma = 1.5;
 constexpr int kHalf = 6;              // taps on each side of the point
 constexpr int kTaps = 2 * kHalf + 2;  // enough for a point anywhere between two pixel centres
 constexpr double kNoiseFactor = 6.0;  // an edge's gradient must stand this many noise deviations out
-constexpr double kSameEdge = 0.8;
-constexpr double kFlank = 3.0;      // px to either side where an edge's derivative has fallen off
-constexpr double kMaxRadius = 256;  // px; bounds the work of one snap at any zoom
-constexpr int kNoiseReach = 16;     // px round the click whose differences measure the noise
-constexpr double kAlong = 1.0;  // px along the edge on each side that the peak search averages      // ridge
-                                // pixels this close to the strongest count as its edge
+constexpr double kSameEdge = 0.8;     // ridge pixels this close to the strongest count as its edge
+constexpr int kWalk = 2;              // steps up the slope from a ridge pixel to the peak
+constexpr double kFlank = 3.0;        // px to either side where an edge's derivative has fallen off
+constexpr double kAlong = 1.0;        // px along the edge on each side that the peak search averages
+constexpr double kMaxRadius = 256;    // px; bounds the work of one snap at any zoom
+constexpr int kNoiseReach = 16;       // px round the click whose differences measure the noise
+// The farthest sample beyond the radius: two passes of walks and half-pixel offsets from a ridge pixel in
+// the disc, the flank and the stretch along the edge, and the taps.
+static_assert(kSnapMargin >= 2 * (kWalk + 0.5) + kFlank + kAlong + kHalf + 1);
 
 // The smoothing and slope weights of the samples at whole positions around the coordinate q: the first
 // sample sits at `first`. The slope weights sum to zero and give 1 on a unit ramp.
@@ -216,7 +219,7 @@ std::optional<Point2> snap_to_edge(const Patch& patch, Point2 click, double radi
     const Point2 n{g.x / len, g.y / len};
     double lo = across(sampler, p, n, -1), mid = across(sampler, p, n, 0), hi = across(sampler, p, n, 1);
     // Walk up the slope while the peak lies beyond a neighbour (a ridge pixel is within one step of it).
-    for (int walk = 0; walk < 2 && (lo > mid || hi > mid); ++walk) {
+    for (int walk = 0; walk < kWalk && (lo > mid || hi > mid); ++walk) {
       const double t = hi > lo ? 1 : -1;
       p = {p.x + t * n.x, p.y + t * n.y};
       if (t > 0) {

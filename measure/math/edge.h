@@ -16,6 +16,11 @@ struct Patch {
   const std::uint16_t* samples;
 };
 
+// How far beyond the radius round the click the snap reads samples (picture pixels): a patch of
+// ceil(radius) + kSnapMargin on every side of the click lets it see all it uses. Where the patch is
+// smaller, its border samples stand in for the missing ones.
+inline constexpr int kSnapMargin = 16;
+
 // The strongest edge within radius (picture pixels) of click, to sub-pixel precision; nullopt when no
 // edge stands out of the noise there (the dot then stays where it was clicked).
 // The patch's samples are row by row, width x height, the first at picture pixel (x0, y0); click is in

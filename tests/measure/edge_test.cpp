@@ -105,6 +105,31 @@ TEST(SnapToEdge, FindsACircleAllRound) {
   }
 }
 
+TEST(SnapToEdge, NeedsNoMoreOfThePictureThanItsMargin) {
+  // A patch of ceil(radius) + kSnapMargin round the click, as the program reads it, snaps exactly as the
+  // whole picture does.
+  const Picture whole = draw(0, 0, 160, 140, 16, 4, 2, [](double x, double y) {
+    return blurred_step(std::hypot(x - 80.3, y - 69.6) - 45, 50, 120) + 5 * std::sin(x / 4.0);
+  });
+  for (double radius : {2.0, 6.0, 20.0}) {
+    const Point2 click{80.3 + 47 * std::cos(0.7), 69.6 + 47 * std::sin(0.7)};
+    const int reach = static_cast<int>(std::ceil(radius)) + measure::kSnapMargin;
+    const int x0 = static_cast<int>(std::lround(click.x)) - reach,
+              y0 = static_cast<int>(std::lround(click.y)) - reach;
+    const int size = 2 * reach + 1;
+    std::vector<std::uint16_t> cut;
+    for (int y = y0; y < y0 + size; ++y)
+      for (int x = x0; x < x0 + size; ++x)
+        cut.push_back(whole.samples[static_cast<std::size_t>(y) * whole.w + x]);
+    const auto from_whole = measure::snap_to_edge(whole.patch(), click, radius);
+    const auto from_cut = measure::snap_to_edge({x0, y0, size, size, 16, cut.data()}, click, radius);
+    ASSERT_TRUE(from_whole) << radius;
+    ASSERT_TRUE(from_cut) << radius;
+    EXPECT_EQ(from_whole->x, from_cut->x) << radius;
+    EXPECT_EQ(from_whole->y, from_cut->y) << radius;
+  }
+}
+
 TEST(SnapToEdge, TakesTheStrongerOfTwoEdgesInReach) {
   // Two vertical edges, at x = 47.5 (40 levels) and x = 53.5 (120 levels); the click between them, nearer
   // the weak one.

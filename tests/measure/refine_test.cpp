@@ -216,4 +216,19 @@ TEST_F(RefineTest, StandardErrorsMatchTheSpreadOfRepeatedTrials) {
   }
 }
 
+TEST_F(RefineTest, ACircleHasNoTiltToSpeakOf) {
+  // A coin: the centre and radius are well determined, the direction of the major axis is not.
+  for (double noise : {0.0, 0.3}) {
+    std::mt19937 random(9);
+    const std::vector<Point2> dots = dots_on({120.5, 99.25, 40, 40, 0}, 16, 0, 2 * pi, noise, random);
+    const GeometricFit fit = measure::refine_fit(dots, *algebraic(dots));
+    ASSERT_TRUE(fit.converged) << noise;
+    EXPECT_NEAR(fit.ellipse.cx, 120.5, 0.3) << noise;
+    EXPECT_NEAR(fit.ellipse.a, 40, 0.3) << noise;
+    EXPECT_LT(fit.se.cx, 0.2) << noise;
+    EXPECT_LT(fit.se.a, 0.2) << noise;
+    EXPECT_GT(fit.se.angle, 0.1) << noise << ": the tilt of a circle is not known to 6 degrees";
+  }
+}
+
 }  // namespace
