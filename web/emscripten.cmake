@@ -15,3 +15,7 @@ if(NOT EXISTS ${OVALDEMO_STB_INCLUDE}/stb_image_write.h)
   message(FATAL_ERROR "stb_image_write.h is not in ${OVALDEMO_STB_INCLUDE}: install the Debian package "
                       "libstb-dev, or set OVALDEMO_STB_INCLUDE")
 endif()
+# Built for size: of the demo's WebAssembly -Oz made 459 KB, -Os 467 KB and -O3 524 KB (the page's
+# first load is what a user waits for; its work between inputs is far from a frame's time either way).
+add_compile_options($<$<CONFIG:Release>:-Oz>)
+add_link_options($<$<CONFIG:Release>:-Oz>)

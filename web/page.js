@@ -15,8 +15,8 @@ var ovaldemoPage = (function () {
   // (Tab is left to the browser, so that the keyboard can leave the canvas.)
   // The page's settings and the device's variables they set.
   var SETTINGS = { lang: 'RADUVOD_LANG', workmem: 'RADUVOD_WORKMEM', memories: 'RADUVOD_MEMORIES' };
-  var PAGE_SETTINGS = ['image', 'scale', 'program', 'clock'];
-  var PROGRAMS = { demo: 'ovaldemo', tour: 'ovaltour' };
+  var PAGE_SETTINGS = ['image', 'scale', 'program', 'clock', 'pixel-size', 'snap'];
+  var PROGRAMS = { demo: 'ovaldemo', tour: 'ovaltour', measure: 'ovalmeasure' };
   // The glyphs in the device's compact form, at the path the page's font setting names.
   var FONT_FILE = 'glyphs.bin', FONT_PATH = '/usr/share/ovaldemo/glyphs.bin';
   var PICTURE_FOLDER = '/pictures';
@@ -222,7 +222,9 @@ var ovaldemoPage = (function () {
   // Moves in a row make one move (only where the mouse is matters); a move after a press waits behind it.
   function pushMouse(e) {
     var last = page.events[page.events.length - 1];
-    if (e.code === 0 && last && last.code === 0 && !last.steps) page.events[page.events.length - 1] = e;
+    if (e.code === 0 && !e.release && !e.wheel && last && last.code === 0 && !last.steps && !last.release &&
+        !last.wheel && last.buttons === e.buttons)
+      page.events[page.events.length - 1] = e;
     else page.events.push(e);
     wake();
   }
@@ -246,12 +248,18 @@ var ovaldemoPage = (function () {
   var BUTTON_BITS = { 0: 1, 2: 2 };
   function pointer(event) {
     if (event.pointerType === 'touch') return touch(event);
-    if (event.type === 'pointerup' || event.type === 'pointercancel') return;  // a key let go: no report
     var p = position(event);
+    var held = event.buttons & 3;
+    if (event.type === 'pointerup' || event.type === 'pointercancel') {
+      // A key let go is an event only for a program that takes input events; the demo hears nothing.
+      if (page.wantEvents && event.button in BUTTON_BITS)
+        pushMouse({ x: p.x, y: p.y, code: 0, release: event.button === 0 ? 1 : 2, buttons: held });
+      return;
+    }
     var pressed = event.type === 'pointerdown' ||
         (event.button in BUTTON_BITS && (event.buttons & BUTTON_BITS[event.button]) !== 0);
     if (pressed && !(event.button in BUTTON_BITS)) return;
-    pushMouse({ x: p.x, y: p.y, code: pressed ? (event.button === 0 ? 1 : 2) : 0 });
+    pushMouse({ x: p.x, y: p.y, code: pressed ? (event.button === 0 ? 1 : 2) : 0, buttons: held });
     if (pressed) {
       if (event.pointerType === 'mouse') typing.focus({ preventScroll: true });
       else page.canvas.focus();
@@ -290,7 +298,9 @@ var ovaldemoPage = (function () {
     var finger = fingers[id];
     if (!finger) return;
     if (Math.hypot(event.clientX - finger.x, event.clientY - finger.y) > STILL_PX) finger.moved = true;
+    finger.now = { x: event.clientX, y: event.clientY };
     if (event.type === 'pointermove') {
+      if (gesture && gesture.two && page.wantEvents) return twoFingers(event);
       if (finger.moved && gesture && id === gesture.first && !gesture.two) {
         clearTimeout(gesture.long);
         gesture.done = gesture.done || 'drag';
@@ -304,15 +314,21 @@ var ovaldemoPage = (function () {
     // pointerup or pointercancel
     delete fingers[id];
     if (!gesture) return;
+    if (gesture.panning) {
+      var at = gesture.panAt;
+      pushMouse({ x: at.x, y: at.y, code: 0, release: 2, buttons: 0 });
+      gesture.panning = false;
+      gesture.done = 'pan';
+    }
     if (event.type === 'pointerup' && !gesture.done) {
       if (gesture.two) {
         if (!finger.moved) {
           var first = fingers[gesture.first] || finger;
-          pushMouse({ x: first.at.x, y: first.at.y, code: 2 });
+          click(first.at, 2);
         }
         gesture.done = 'two';
       } else if (!finger.moved) {
-        pushMouse({ x: finger.at.x, y: finger.at.y, code: 1 });
+        click(finger.at, 1);
         gesture.done = 'tap';
       }
     }
@@ -326,7 +342,46 @@ var ovaldemoPage = (function () {
     var finger = fingers[id];
     if (!gesture || gesture.done || gesture.two || !finger || finger.moved) return;
     gesture.done = 'long';
-    pushMouse({ x: finger.at.x, y: finger.at.y, code: 2 });
+    click(finger.at, 2);
+  }
+  // A press of a key where the finger was, and for a program of input events its release.
+  function click(at, key) {
+    pushMouse({ x: at.x, y: at.y, code: key, buttons: key });
+    if (page.wantEvents) pushMouse({ x: at.x, y: at.y, code: 0, release: key, buttons: 0 });
+  }
+  // Two fingers, for a program of input events: spread or pinched, they turn the wheel where they are
+  // (a step for each quarter of their distance); moved together, they drag with the second key held.
+  var PINCH_STEP = 1.25;
+  function twoFingers(event) {
+    var ids = Object.keys(fingers);
+    if (ids.length < 2) return;
+    var a = fingers[ids[0]], b = fingers[ids[1]];
+    var pa = a.now || a, pb = b.now || b;
+    var centre = { clientX: (pa.x + pb.x) / 2, clientY: (pa.y + pb.y) / 2 };
+    var distance = Math.max(1, Math.hypot(pa.x - pb.x, pa.y - pb.y));
+    var at = position(centre);
+    if (!gesture.pinch) {
+      gesture.pinch = { distance: distance, x: centre.clientX, y: centre.clientY };
+      return;
+    }
+    var ratio = distance / gesture.pinch.distance;
+    if (ratio >= PINCH_STEP || ratio <= 1 / PINCH_STEP) {
+      var steps = Math.round(Math.log(ratio) / Math.log(PINCH_STEP));
+      gesture.pinch.distance *= Math.pow(PINCH_STEP, steps);
+      gesture.done = 'pinch';
+      pushMouse({ x: at.x, y: at.y, code: 0, wheel: steps, buttons: gesture.panning ? 2 : 0 });
+      return;
+    }
+    if (Math.hypot(centre.clientX - gesture.pinch.x, centre.clientY - gesture.pinch.y) <= STILL_PX &&
+        !gesture.panning) return;
+    if (!gesture.panning) {
+      gesture.panning = true;
+      gesture.done = 'pan';
+      var from = position({ clientX: gesture.pinch.x, clientY: gesture.pinch.y });
+      pushMouse({ x: from.x, y: from.y, code: 2, buttons: 2 });
+    }
+    gesture.panAt = at;
+    pushMouse({ x: at.x, y: at.y, code: 0, buttons: 2 });
   }
   var hintShown = false;
   function showTouchHint() {
@@ -341,6 +396,18 @@ var ovaldemoPage = (function () {
   ['pointermove', 'pointerdown', 'pointerup', 'pointercancel'].forEach(function (type) {
     page.canvas.addEventListener(type, pointer);
   });
+  // The wheel: a step for each notch (or 100 pixels of a smooth wheel), positive away from the user.
+  var wheelRest = 0;
+  page.canvas.addEventListener('wheel', function (event) {
+    if (!page.wantEvents) return;
+    event.preventDefault();
+    wheelRest -= event.deltaMode === 0 ? event.deltaY / 100 : event.deltaY / 3;
+    var steps = wheelRest > 0 ? Math.floor(wheelRest) : Math.ceil(wheelRest);
+    if (steps === 0 && wheelRest !== 0) steps = wheelRest > 0 ? 1 : -1;
+    wheelRest = 0;
+    var p = position(event);
+    pushMouse({ x: p.x, y: p.y, code: 0, wheel: steps, buttons: event.buttons & 3 });
+  }, { passive: false });
   page.canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
 
   // ---- the keyboard ----
@@ -474,14 +541,40 @@ var ovaldemoPage = (function () {
     query.forEach(function (value, key) {
       if (SETTINGS[key]) ENV[SETTINGS[key]] = value;
     });
-    // The picture under its own name in the current folder: the device names it so.
+    // The picture under its own name in the current folder: the device names it so. The measuring
+    // program takes it on its command line, and writes its results files beside it.
+    FS.mkdir(PICTURE_FOLDER);
+    FS.chdir(PICTURE_FOLDER);
+    page.files = FS;
     if (current) {
-      FS.mkdir(PICTURE_FOLDER);
-      FS.chdir(PICTURE_FOLDER);
       FS.writeFile(current.name, current.bytes);
-      ENV.RADUVOD_IMAGE = current.name;
+      if (programName !== 'measure') ENV.RADUVOD_IMAGE = current.name;
     }
   };
+  // The measuring program's command line from the page's settings.
+  function programArguments() {
+    if (programName !== 'measure') return [];
+    var args = current ? [current.name] : [];
+    if (query.get('pixel-size')) {
+      args.push('--pixel-size');
+      query.get('pixel-size').split(/\s+/).forEach(function (word) { if (word) args.push(word); });
+    }
+    if (query.get('snap')) args.push('--snap', query.get('snap'));
+    return args;
+  }
+  // The results files the measuring program wrote, kept in the page's memory, saved by the button.
+  page.resultFiles = function () {
+    if (!page.files) return [];
+    return page.files.readdir(PICTURE_FOLDER).filter(function (name) { return /\.csv$/.test(name); });
+  };
+  var downloadButton = document.getElementById('download');
+  downloadButton.hidden = programName !== 'measure';
+  downloadButton.addEventListener('click', function () {
+    page.resultFiles().forEach(function (name) {
+      var bytes = page.files.readFile(PICTURE_FOLDER + '/' + name);
+      download(new Blob([bytes], { type: 'text/csv' }), name);
+    });
+  });
 
   function start(picture) {
     page.runs++;
@@ -496,6 +589,8 @@ var ovaldemoPage = (function () {
     page.ended = null;
     page.frames = 0;
     page.waiting = false;
+    page.wantEvents = false;
+    page.files = null;
     document.getElementById('transcript').textContent = '';
     document.getElementById('output').textContent = '';
     clearNotice();
@@ -535,6 +630,7 @@ var ovaldemoPage = (function () {
           notify(say('failed', what), true);
         },
         onRuntimeInitialized: function () { if (run === page.runs) status(say('running')); },
+        arguments: programArguments(),
         pageFont: font
       });
     }, function (error) {

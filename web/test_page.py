@@ -108,15 +108,32 @@ class Page:
     """One tab, through the DevTools protocol."""
 
     def __init__(self, port):
+        self.port = port
+
         def page_target():
             targets = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port))
             pages = [t for t in targets if t["type"] == "page"]
             return pages[0] if pages else None
-        target = wait_for("a tab", page_target)
+        self.connect(wait_for("a tab", page_target))
+
+    def connect(self, target):
+        self.target = target["id"]
         self.ws = websocket.create_connection(target["webSocketDebuggerUrl"], suppress_origin=True)
         self.next_id = 0
         self.send("Page.enable")
         self.send("Runtime.enable")
+
+    def new_tab(self):
+        """Goes on in a new tab, closing this one. Each session by touch has one: the browser's touch
+        emulation can stay stuck in a tab after a long press (no touch reaches its next page at all)."""
+        created = self.send("Target.createTarget", url="about:blank")["targetId"]
+        old = self.target
+        self.ws.close()
+        def target():
+            targets = json.load(urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port))
+            return next((t for t in targets if t["id"] == created), None)
+        self.connect(wait_for("the new tab", target))
+        self.send("Target.closeTarget", targetId=old)
 
     def send(self, method, **params):
         self.next_id += 1
@@ -136,11 +153,6 @@ class Page:
 
     def open(self, url):
         # By way of an empty page: the program before is gone, and the same address twice is a new load.
-        # (The browser's touch state is reset too: a sequence of the page before must not hold the next.)
-        try:
-            self.send("Input.dispatchTouchEvent", type="touchCancel", touchPoints=[])
-        except Failure:
-            pass  # no touch under way
         self.send("Page.navigate", url="about:blank")
         wait_for("the empty page", lambda: self.eval("location.href") == "about:blank")
         self.send("Page.navigate", url=url)
@@ -260,6 +272,8 @@ def run_native(program, script, lang, picture, folder):
 def replay(page, url, script, native_folder, touch=False, open_picture=None):
     """Plays the script as a user would in the page, with the mouse or by touch; answers how many pictures
     were compared. With open_picture the page is opened bare and the picture is then opened from a file."""
+    if touch:
+        page.new_tab()
     if open_picture:
         page.open(url)
         page.open_file(open_picture)

@@ -34,6 +34,26 @@ EM_JS(int, page_take_mouse, (int32_t* out), {
   return 1;
 });
 
+// The page's queue from now on keeps what only input events carry: releases and the wheel.
+EM_JS(void, page_want_events, (), {
+  ovaldemoPage.wantEvents = true;
+});
+
+// The oldest mouse event as an input event into out[0..5] (x, y, kind: 0 move, 1 press, 2 release,
+// 3 wheel; button or wheel steps; keys held; replay steps); 0 when none is waiting.
+EM_JS(int, page_take_event, (int32_t* out), {
+  var e = ovaldemoPage.takeMouse();
+  if (!e) return 0;
+  var o = out >> 2;
+  HEAP32[o] = e.x;
+  HEAP32[o + 1] = e.y;
+  HEAP32[o + 2] = e.wheel ? 3 : e.release ? 2 : e.code ? 1 : 0;
+  HEAP32[o + 3] = e.wheel || e.release || e.code || 0;
+  HEAP32[o + 4] = e.buttons || 0;
+  HEAP32[o + 5] = e.steps || 0;
+  return 1;
+});
+
 // Whether the page counts time as a replay does (?clock=replay): a fixed step for every event.
 EM_JS(int, page_replay_clock, (), {
   return ovaldemoPage.replayClock ? 1 : 0;
@@ -87,6 +107,20 @@ class WebFrontend final : public Frontend {
     }
     if (input) quiet_ = false;
     return input;
+  }
+
+  std::optional<InputEvent> poll_event(int timeout_ms) override {
+    if (!events_) {
+      page_want_events();
+      events_ = true;
+    }
+    std::optional<InputEvent> event = take_event();
+    if (!event && timeout_ms > 0) {
+      wait(timeout_ms);
+      event = take_event();
+    }
+    if (event) quiet_ = false;
+    return event;
   }
 
   void discard_keys() override { page_discard_keys(); }
@@ -144,6 +178,42 @@ class WebFrontend final : public Frontend {
     return MouseReport{e[0], e[1], e[2]};
   }
 
+  // A key outside a dialog, then the mouse's events: a key is named as a script's key line names it (a
+  // letter in upper case), typed text of more than one character is no key.
+  std::optional<InputEvent> take_event() {
+    if (std::optional<KeyInput> input = take_key()) {
+      std::string name = input->key;
+      if (name.empty() && input->text.size() == 1) {
+        const char c = input->text[0];
+        name = c == ' ' ? std::string("Space")
+                        : std::string(1, c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+      }
+      replay_ticks_ += kTickStep;
+      if (name.empty()) return take_event();
+      InputEvent e;
+      e.kind = InputEvent::Kind::kKey;
+      e.key = name;
+      e.x = x_;
+      e.y = y_;
+      e.buttons = buttons_;
+      return e;
+    }
+    std::int32_t v[6];
+    if (!page_take_event(v)) return std::nullopt;
+    replay_ticks_ += kTickStep * static_cast<std::uint32_t>(v[5] > 0 ? v[5] : 1);
+    InputEvent e;
+    constexpr InputEvent::Kind kKinds[] = {InputEvent::Kind::kMove, InputEvent::Kind::kPress,
+                                           InputEvent::Kind::kRelease, InputEvent::Kind::kWheel};
+    e.kind = kKinds[v[2] & 3];
+    e.x = x_ = v[0];
+    e.y = y_ = v[1];
+    if (e.kind == InputEvent::Kind::kPress || e.kind == InputEvent::Kind::kRelease) e.button = v[3];
+    if (e.kind == InputEvent::Kind::kWheel) e.wheel = v[3];
+    e.buttons = buttons_ = v[4];
+    if (v[5] > 0) e.idle = v[5];
+    return e;
+  }
+
   static std::optional<KeyInput> take_key() {
     char buffer[256];
     const int kind = page_take_key(buffer, sizeof buffer);
@@ -159,6 +229,8 @@ class WebFrontend final : public Frontend {
   std::vector<std::uint8_t> rgba_ =
       std::vector<std::uint8_t>(std::size_t{4} * kDisplayWidth * kDisplayHeight, 255);
   bool presented_ = false;
+  bool events_ = false;      // the program takes input events, not only mouse reports
+  std::int32_t x_ = kDisplayWidth / 2 - 1, y_ = kDisplayHeight / 2 - 1, buttons_ = 0;
   bool quiet_ = false;       // nothing came in and nothing was shown since the last wait
   bool asked_time_ = false;  // the program read the clock since the last wait
 };
