@@ -338,4 +338,29 @@ TEST_F(FontCacheTest, FontLoadsWithoutACache) {
   EXPECT_EQ(names, std::vector<std::string>{font_});
 }
 
+// A font file may hold the glyphs in compact form already (as the page ships them): it is taken as it
+// is, whatever its name, with no cache; one that is damaged, or was made for another source, is refused
+// with the file's name.
+TEST_F(FontCacheTest, AFontFileInCompactFormIsTakenAsItIs) {
+  raduvod::Font made;
+  std::string error;
+  ASSERT_TRUE(made.load_hex(get_file(font_), &error)) << error;
+  const std::string block = made.save_compact(raduvod::kCompactFontSource);
+  const std::string compact = dir_ + "/glyphs.bin";
+  put_file(compact, block);
+  auto font = raduvod::load_font(compact, &error, cache_);
+  ASSERT_TRUE(font) << error;
+  EXPECT_EQ(font->glyph('A').rows, made.glyph('A').rows);
+  EXPECT_EQ(font->glyph_count(), made.glyph_count());
+  EXPECT_FALSE(fs::exists(cache_));
+
+  const std::string refused = "RADUVOD_FONT: the font " + compact +
+                              " holds compact glyphs that are damaged or of another format";
+  for (const std::string& bad : {block.substr(0, block.size() - 1), made.save_compact("another source")}) {
+    put_file(compact, bad);
+    EXPECT_FALSE(raduvod::load_font(compact, &error));
+    EXPECT_EQ(error, refused);
+  }
+}
+
 }  // namespace
