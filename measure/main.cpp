@@ -445,7 +445,7 @@ bool Program::keep_object() {
   }
   const Object& o = session_.current();
   if (!o.fit) {
-    if (!o.dots.empty() || message_.empty()) message(texts_->nothing_kept);
+    message(texts_->nothing_kept);
     dirty_ = true;
     return false;
   }
@@ -620,8 +620,8 @@ void Program::draw_results() {
   Lib_snprintf(lines[3], sizeof lines[3], "%s %s %s2", texts_->area,
                format_number(std::numbers::pi * e.a * e.b * area_scale, calibration_.calibrated() ? 4 : 1).c_str(),
                unit.c_str());
-  Lib_snprintf(lines[4], sizeof lines[4], "%s %s %s  %s %d%s", texts_->rms, length(f.rms).c_str(), unit.c_str(),
-               texts_->outliers, f.outliers + f.excluded, f.refined ? "" : "");
+  Lib_snprintf(lines[4], sizeof lines[4], "%s %s %s  %s %d", texts_->rms, length(f.rms).c_str(), unit.c_str(),
+               texts_->outliers, f.outliers + f.excluded);
   Lib_snprintf(lines[5], sizeof lines[5], "%s", f.refined ? "" : texts_->algebraic);
   const int rows = f.refined ? 5 : 6;
   int widest = 0;

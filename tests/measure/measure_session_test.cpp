@@ -295,6 +295,38 @@ TEST_F(MeasureSession, JpegAndTiffGiveTheSameObjects) {
   }
 }
 
+// ---- a fit that fails ----
+
+TEST(MeasureFailedFit, SaysWhyInWords) {
+  struct Case {
+    std::string dots;  // presses on the ground, snapping off
+    const char* transcript;
+    const char* says;
+  };
+  auto presses = [](std::initializer_list<std::pair<int, int>> at) {
+    std::string s;
+    for (const auto& [x, y] : at)
+      s += "press 1 " + std::to_string(x) + " " + std::to_string(y) + "\nrelease 1 " + std::to_string(x) + " " +
+           std::to_string(y) + "\n";
+    return s;
+  };
+  const Case cases[] = {
+      {presses({{60, 100}, {90, 110}, {60, 130}}), "nofit 3", "Too few dots to fit: 3, at least 5 are needed"},
+      {presses({{40, 100}, {60, 110}, {80, 120}, {100, 130}, {120, 140}}), "nofit 5", "No ellipse through these dots"},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    o.args = {kPicture + ".png", "--snap", "off", "--results", "r.csv"};
+    o.script = c.dots + "key Enter\nkey N\nkey Q\n";
+    const Outcome r = Start(o);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_NE(r.transcript.find(std::string("\n") + c.transcript + "\n"), std::string::npos) << r.transcript;
+    EXPECT_NE(r.transcript.find(std::string("text 0 30 ") + c.says), std::string::npos) << c.says;
+    EXPECT_NE(r.transcript.find("text 0 30 Nothing fitted to keep"), std::string::npos);
+    EXPECT_EQ(Csv(r.dir + "/r.csv").size(), 0u);  // nothing kept, nothing written
+  }
+}
+
 // ---- refusals at start ----
 
 TEST(MeasureRefusals, EachSaysWhatAndStopsWithStatusOne) {
