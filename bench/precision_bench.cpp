@@ -148,9 +148,7 @@ std::optional<Ellipse> algebraic(const std::vector<Point2>& dots) {
   double cx, cy, a, b, tilt;
   if (Lib_dcalelps(static_cast<int32_t>(points.size()), points.data(), &cx, &cy, &a, &b, &tilt) != 0)
     return std::nullopt;
-  double angle = std::fmod(tilt * pi / 180, pi);
-  if (angle < 0) angle += pi;
-  return Ellipse{cx, cy, a, b, angle};
+  return measure::from_library_fit(cx, cy, a, b, tilt);
 }
 
 // The program's road: each click snapped (or left where it was), the algebraic fit, its refinement.

@@ -17,6 +17,18 @@ double tilt_degrees(const Ellipse& e) {
   return tilt;
 }
 
+Ellipse from_library_fit(double cx, double cy, double major, double minor, double tilt_deg) {
+  double angle = tilt_deg * (std::numbers::pi / 180);
+  if (minor > major) {
+    std::swap(major, minor);
+    angle += std::numbers::pi / 2;
+  }
+  angle = std::fmod(angle, std::numbers::pi);
+  if (angle < 0) angle += std::numbers::pi;
+  if (angle >= std::numbers::pi) angle -= std::numbers::pi;
+  return {cx, cy, major, minor, angle};
+}
+
 namespace {
 
 // The root t > 0 of (r0 z0 / (t + r0 - 1))^2 + (z1 / t)^2 = 1, where r0 = (e0 / e1)^2 >= 1 and

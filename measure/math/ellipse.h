@@ -18,6 +18,10 @@ struct Ellipse {
 // on the screen (y down), 0 <= tilt < 180.
 double tilt_degrees(const Ellipse& e);
 
+// The ellipse of the library's algebraic fit (Lib_dcalelps): its tilt is in degrees from the x axis towards
+// the y axis, possibly beyond 180, and its axes may come in either order.
+Ellipse from_library_fit(double cx, double cy, double major, double minor, double tilt_deg);
+
 // Signed orthogonal distance of p from the ellipse (positive outside); *foot the nearest point on it.
 double orthogonal_distance(const Ellipse& e, Point2 p, Point2* foot = nullptr);
 

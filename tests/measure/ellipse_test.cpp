@@ -114,4 +114,25 @@ TEST(Tilt, IsCounterClockwiseOnTheScreen) {
   }
 }
 
+TEST(FromLibraryFit, TakesEveryTiltTheLibraryGives) {
+  struct Case {
+    double major, minor, tilt_deg;
+    double a, b, angle;
+  } cases[] = {
+      {100, 50, 30, 100, 50, pi / 6},
+      {100, 50, 210, 100, 50, pi / 6},                        // the same axis the other way round
+      {100, 50, 359.9999999, 100, 50, pi - 1e-7 * pi / 180},  // along x, from just below 360
+      {100, 50, 180, 100, 50, 0},
+      {50, 100, 30, 100, 50, pi / 6 + pi / 2},  // axes in the other order
+  };
+  for (const Case& c : cases) {
+    const Ellipse e = measure::from_library_fit(1, 2, c.major, c.minor, c.tilt_deg);
+    EXPECT_EQ(e.a, c.a) << c.tilt_deg;
+    EXPECT_EQ(e.b, c.b) << c.tilt_deg;
+    EXPECT_NEAR(e.angle, c.angle, 1e-12) << c.tilt_deg;
+    EXPECT_GE(e.angle, 0);
+    EXPECT_LT(e.angle, pi);
+  }
+}
+
 }  // namespace

@@ -52,9 +52,7 @@ class RefineTest : public ::testing::Test {
     double cx, cy, a, b, tilt;
     if (Lib_dcalelps(static_cast<int32_t>(points.size()), points.data(), &cx, &cy, &a, &b, &tilt) != 0)
       return std::nullopt;
-    double angle = std::fmod(tilt * pi / 180, pi);
-    if (angle < 0) angle += pi;
-    return Ellipse{cx, cy, a, b, angle};
+    return measure::from_library_fit(cx, cy, a, b, tilt);
   }
   testing_support::RecordingDouble device;
   testing_support::WorkMemory memory{device};
