@@ -1,6 +1,11 @@
 // The six entries of the device, the only names it exports. They keep the host routines, start and stop
-// the device, and hand numbered functions to the dispatcher.
+// the device, and hand numbered functions to the dispatcher. No exception leaves them: the program's
+// frames above them may be C's. One that reaches an entry ends the process as the device's other fatal
+// errors do, with a message and status 1 (for a start, as a start that fails).
+#include <cstdio>
+#include <exception>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "raduvod/device.h"
@@ -24,13 +29,40 @@ T as(SysHostRoutine r) {
   return reinterpret_cast<T>(r);
 }
 
-}  // namespace
+// Says what failed, without building a text (the failure may be that memory ran out), and ends the
+// process with status 1.
+[[noreturn]] void failed(const char* what, const int32_t* number, const char* failure) {
+  if (number != nullptr) {
+    std::fprintf(stderr, "raduvod: %s %d: %s\n", what, static_cast<int>(*number), failure);
+  } else {
+    std::fprintf(stderr, "raduvod: %s: %s\n", what, failure);
+  }
+  raduvod::host_exit(1);
+}
 
-extern "C" {
+// Runs body; an exception it lets out ends the process, naming what was done (and the function's
+// number, when one is given).
+template <typename Body>
+auto guarded(const Body& body, const char* what, const int32_t* number = nullptr) -> decltype(body()) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    failed(what, number, "out of memory");
+  } catch (const std::exception& e) {
+    failed(what, number, e.what());
+  } catch (...) {
+    failed(what, number, "an unknown failure");
+  }
+}
 
-RADUVOD_EXPORT int32_t DLL_Initialize2(SysHostRoutine r1, SysHostRoutine r2, SysHostRoutine r3,
-                                       SysHostRoutine r4, SysHostRoutine r5, SysHostRoutine r6,
-                                       SysHostRoutine r7, SysHostRoutine r8, SysHostRoutine r9) {
+int32_t call(raduvod::Family family, ParamBlock* block, const char* what) {
+  const int32_t number = block != nullptr ? syslib::low32(block->w[0]) : 0;
+  return guarded([&] { return raduvod::dispatch(the_device().get(), family, block); }, what,
+                 block != nullptr ? &number : nullptr);
+}
+
+int32_t initialize(SysHostRoutine r1, SysHostRoutine r2, SysHostRoutine r3, SysHostRoutine r4, SysHostRoutine r5,
+                   SysHostRoutine r6, SysHostRoutine r7, SysHostRoutine r8, SysHostRoutine r9) {
   raduvod::HostRoutines& h = raduvod::host();
   if (r1 == nullptr) {
     // The second registration: the file position routines.
@@ -50,7 +82,7 @@ RADUVOD_EXPORT int32_t DLL_Initialize2(SysHostRoutine r1, SysHostRoutine r2, Sys
   return 0;
 }
 
-RADUVOD_EXPORT int32_t DLL_InitSystem(void) {
+int32_t start() {
   auto& device = the_device();
   if (device) {
     device->finish();
@@ -67,7 +99,7 @@ RADUVOD_EXPORT int32_t DLL_InitSystem(void) {
 
 // A file the user named that could not be written (said on standard error as it happened) ends the
 // process non-zero here: the program's own status would report the session as a success.
-RADUVOD_EXPORT int32_t DLL_FinishSystem(int32_t status) {
+int32_t finish(int32_t status) {
   auto& device = the_device();
   if (!device) return 0;
   int32_t result = device->finish();
@@ -76,14 +108,32 @@ RADUVOD_EXPORT int32_t DLL_FinishSystem(int32_t status) {
   return result;
 }
 
+}  // namespace
+
+extern "C" {
+
+RADUVOD_EXPORT int32_t DLL_Initialize2(SysHostRoutine r1, SysHostRoutine r2, SysHostRoutine r3,
+                                       SysHostRoutine r4, SysHostRoutine r5, SysHostRoutine r6,
+                                       SysHostRoutine r7, SysHostRoutine r8, SysHostRoutine r9) {
+  return guarded([&] { return initialize(r1, r2, r3, r4, r5, r6, r7, r8, r9); }, "cannot take the host routines");
+}
+
+RADUVOD_EXPORT int32_t DLL_InitSystem(void) {
+  return guarded(start, "cannot start");
+}
+
+RADUVOD_EXPORT int32_t DLL_FinishSystem(int32_t status) {
+  return guarded([status] { return finish(status); }, "cannot finish");
+}
+
 RADUVOD_EXPORT int32_t DLL_UserCallBaseFunction(ParamBlock* block) {
-  return raduvod::dispatch(the_device().get(), raduvod::Family::kUser, block);
+  return call(raduvod::Family::kUser, block, "user function");
 }
 RADUVOD_EXPORT int32_t DLL_IlvoCallBaseFunction(ParamBlock* block) {
-  return raduvod::dispatch(the_device().get(), raduvod::Family::kIlvo, block);
+  return call(raduvod::Family::kIlvo, block, "second-family function");
 }
 RADUVOD_EXPORT int32_t DLL_IlvoExtendCallBaseFunction(ParamBlock* block) {
-  return raduvod::dispatch(the_device().get(), raduvod::Family::kIlvoExtended, block);
+  return call(raduvod::Family::kIlvoExtended, block, "extended-family function");
 }
 
 }  // extern "C"
