@@ -3,7 +3,7 @@
 
 #include <array>
 #include <cctype>
-#include <charconv>
+#include <cstdlib>
 #include <cmath>
 
 namespace measure {
@@ -21,11 +21,17 @@ std::string_view trim(std::string_view s) {
 }  // namespace
 
 std::optional<Length> parse_length(std::string_view text, std::string* error) {
-  const std::string quoted = std::string("\"").append(text) + "\"";  // not "\"" + ...: GCC 12's false -Wrestrict
+  // Not "\"" + ...: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary string.
+  const std::string quoted = std::string("\"").append(text) + "\"";
   const std::string_view s = trim(text);
-  double value = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec != std::errc() || end == s.data()) {
+  // strtod in the C locale, which the program never changes; from_chars for doubles is missing from some
+  // C++ libraries that build it.
+  const std::string number(s);
+  char* stop = nullptr;
+  const double value = std::strtod(number.c_str(), &stop);
+  const char* end = s.data() + (stop - number.c_str());
+  if (stop == number.c_str() || !(std::isdigit(static_cast<unsigned char>(number[0])) || number[0] == '.' ||
+                                  number[0] == '-' || number[0] == '+')) {
     *error = quoted + " is not a length: a number and a unit are expected, such as 0.65 um or 10 mm";
     return std::nullopt;
   }

@@ -40,6 +40,7 @@ constexpr int kBlockRow = 2;
 constexpr double kGrabPixels = 4;
 // Snapping looks this far around a click (display pixels), and never less than kSnapMinPixels picture pixels.
 constexpr double kSnapDisplayPixels = 6, kSnapMinPixels = 2, kSnapMaxPixels = 100;
+static_assert(2 * (kSnapMaxPixels + kSnapMargin) + 1 <= 256, "a snap's patch is one read of the picture");
 constexpr double kZoomStep = 1.4142135623730951;
 
 enum class Action { kFit, kNext, kUndo, kWhole, kScale, kSnap, kRefit, kHelp, kQuit, kNone };
@@ -372,7 +373,7 @@ void Program::on_release(const OwnEvent& e) {
 Point2 Program::snapped(Point2 clicked) const {
   if (!snap_) return clicked;
   const double radius = std::clamp(kSnapDisplayPixels / view_.zoom, kSnapMinPixels, kSnapMaxPixels);
-  const int reach = static_cast<int>(std::ceil(radius)) + 4;  // room for the smoothing around the circle
+  const int reach = static_cast<int>(std::ceil(radius)) + kSnapMargin;  // all that the snap reads
   const int size = 2 * reach + 1;
   std::vector<std::uint16_t> samples(static_cast<std::size_t>(size) * size);
   const int x0 = static_cast<int>(std::lround(clicked.x)) - reach;
