@@ -169,12 +169,15 @@ class Page:
     def settled(self):
         # The program waits for input and has taken every mouse event: the picture is presented.
         return self.eval("ovaldemoPage.ended !== null ||"
-                         " (ovaldemoPage.waiting && ovaldemoPage.events.length === 0)")
+                         " (ovaldemoPage.waiting && ovaldemoPage.events.length === 0 &&"
+                         "  (!ovaldemoPage.wantEvents || ovaldemoPage.keys.length === 0))")
 
-    def mouse(self, kind, x, y, button="none"):
-        params = dict(type=kind, x=self.box[0] + x + 0.5, y=self.box[1] + y + 0.5, button=button)
-        if kind != "mouseMoved":
+    def mouse(self, kind, x, y, button="none", buttons=None, **more):
+        params = dict(type=kind, x=self.box[0] + x + 0.5, y=self.box[1] + y + 0.5, button=button, **more)
+        if kind in ("mousePressed", "mouseReleased"):
             params.update(clickCount=1, buttons=0 if kind == "mouseReleased" else (1 if button == "left" else 2))
+        if buttons is not None:
+            params["buttons"] = buttons
         self.send("Input.dispatchMouseEvent", **params)
 
     def key(self, key, code, text=None):
@@ -255,14 +258,19 @@ def compare_pictures(web, native_path, what):
                          tuple(b[3 * first:3 * first + 3])))
 
 
-def run_native(program, script, lang, picture, folder):
+def run_native(program, script, lang, picture, folder, args=()):
+    """The native program on the script; the picture as RADUVOD_IMAGE, or on the command line with args
+    (the measuring program's)."""
     os.makedirs(folder)
     env = dict(os.environ, RADUVOD_VIDEO="headless", RADUVOD_INPUT=os.path.abspath(script), RADUVOD_LANG=lang,
                RADUVOD_TRANSCRIPT=os.path.join(folder, "transcript.txt"),
                RADUVOD_CAPTURE=os.path.join(folder, "final.png"), RADUVOD_CAPTURE_DIR=folder)
-    if picture:
+    command = [os.path.abspath(program)]
+    if picture and os.path.basename(program) == "ovalmeasure":
+        command += [picture] + list(args)
+    elif picture:
         env["RADUVOD_IMAGE"] = picture
-    run = subprocess.run([os.path.abspath(program)], cwd=folder, env=env, stdout=subprocess.PIPE,
+    run = subprocess.run(command, cwd=folder, env=env, stdout=subprocess.PIPE,
                          stderr=subprocess.PIPE, timeout=60)
     transcript = open(os.path.join(folder, "transcript.txt"), encoding="utf-8").read().splitlines()
     return (run.returncode, transcript, run.stdout.decode("utf-8").splitlines(),
@@ -281,13 +289,27 @@ def replay(page, url, script, native_folder, touch=False, open_picture=None):
         page.open(url)
     pictures = 0
     presses = 0
+    # A script with release lines lets its keys go itself (a program of input events hears both).
+    releases = any(words[0] == "release" for _, words in script_lines(script))
+    held = 0
     for number, words in script_lines(script):
         where = "%s:%d" % (os.path.basename(script), number)
         if page.eval("ovaldemoPage.ended") is not None:
             raise Failure(where + ": the program in the page has already ended")
         kind = words[0]
         if kind == "move":
-            page.mouse("mouseMoved", int(words[1]), int(words[2]))
+            page.mouse("mouseMoved", int(words[1]), int(words[2]),
+                       "left" if held & 1 else ("right" if held & 2 else "none"), buttons=held)
+        elif kind == "press" and releases and not touch:
+            button = "left" if words[1] == "1" else "right"
+            held |= 1 if words[1] == "1" else 2
+            page.mouse("mousePressed", int(words[2]), int(words[3]), button, buttons=held)
+        elif kind == "release":
+            button = "left" if words[1] == "1" else "right"
+            held &= ~(1 if words[1] == "1" else 2)
+            page.mouse("mouseReleased", int(words[2]), int(words[3]), button, buttons=held)
+        elif kind == "wheel":
+            page.mouse("mouseWheel", int(words[2]), int(words[3]), deltaX=0, deltaY=-100 * int(words[1]))
         elif kind == "press" and touch:
             # The first key is a tap; the second a long press and a tap of two fingers in turn.
             x, y = int(words[2]), int(words[3])
@@ -318,9 +340,13 @@ def replay(page, url, script, native_folder, touch=False, open_picture=None):
                     # What a keyboard does not have comes as an input method gives it: composed, then committed.
                     page.send("Input.imeSetComposition", text=ch, selectionStart=1, selectionEnd=1)
                     page.send("Input.insertText", text=ch)
-        elif kind == "key":
+        elif kind == "key" and words[1] in KEYS:
             key, code = KEYS[words[1]]
             page.key(key, code, " " if key == " " else None)
+        elif kind == "key":
+            # A letter is its key in lower case; a sign is itself.
+            ch = words[1].lower()
+            page.key(ch, ord(ch.upper()) if ch.isalnum() else 0, ch)
         elif kind == "capture":
             wait_for(where + ": the page to settle", page.settled)
             compare_pictures(page.screenshot(), os.path.join(native_folder, words[1]), where)
@@ -389,8 +415,30 @@ def check_script(page, base_url, native, served, script, lang, work, save_button
         compare_pictures(save_picture(page, work), os.path.join(native_folder, "final.png"),
                          name + ": the picture the page's button saved")
         saved = ", and the saved picture"
+    if stem == "measure":
+        saved += ", " + compare_results(page, native_folder, work)
     return "%s: %d transcript lines, %d output lines, %d pictures equal%s" % (name, len(transcript), len(output),
                                                                           pictures + 1, saved)
+
+
+def compare_results(page, native_folder, work):
+    """The measuring program's results files as the page's DOWNLOAD button saves them, against the native
+    program's."""
+    names = sorted(f for f in os.listdir(native_folder) if f.endswith(".csv"))
+    if not names or page.eval("ovaldemoPage.resultFiles().sort()") != names:
+        raise Failure("results files: the page has %s, the native program wrote %s"
+                      % (page.eval("ovaldemoPage.resultFiles()"), names))
+    folder = os.path.join(work, "results-downloads")
+    os.makedirs(folder, exist_ok=True)
+    page.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)
+    page.eval("document.getElementById('download').click()")
+    wait_for("the downloaded results", lambda: sorted(f for f in os.listdir(folder) if f.endswith(".csv")) == names, 10)
+    for name in names:
+        with open(os.path.join(folder, name), "rb") as a, open(os.path.join(native_folder, name), "rb") as b:
+            if a.read() != b.read():
+                raise Failure("the results file %s the page saved differs from the native one" % name)
+        os.remove(os.path.join(folder, name))
+    return "the downloaded results files %s equal" % ", ".join(names)
 
 
 def save_picture(page, work):
@@ -786,6 +834,11 @@ def main():
                                          if f.endswith(".txt") and f != "CMakeLists.txt")
         if checks.wanted("scripts"):
             for script in scripts:
+                stem = os.path.basename(script)[:-len(".txt")]
+                if (os.path.exists(os.path.join(args.native, "bin", "oval" + stem)) and
+                        not os.path.exists(os.path.join(args.page, "oval" + stem + ".js"))):
+                    print("skip %s: the page does not hold oval%s" % (os.path.basename(script), stem), flush=True)
+                    continue
                 for lang in args.lang.split(","):
                     save = script.endswith("tilted.txt") and lang == "en"
                     checks.run(check_script, page, base_url, args.native, served, script, lang, work, save)
