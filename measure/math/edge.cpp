@@ -2,7 +2,8 @@
 // (a derivative of Gaussian, sigma 1.5 px), which can be taken at any point, not only at pixel centres.
 // On the pixel grid the strongest ridge of the gradient's magnitude within the radius is found; from there
 // the peak of the derivative across the edge is located by a three-point Gaussian interpolation along the
-// gradient's direction, which is exact for the profile of a blurred straight edge.
+// gradient's direction, which is exact for the profile of a blurred straight edge, and corrected for the
+// edge's curvature.
 #include "measure/math/edge.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ constexpr double kSameEdge = 0.8;     // ridge pixels this close to the stronges
 constexpr int kWalk = 2;              // steps up the slope from a ridge pixel to the peak
 constexpr double kFlank = 3.0;        // px to either side where an edge's derivative has fallen off
 constexpr double kAlong = 1.0;        // px along the edge on each side that the peak search averages
+constexpr double kCurveReach = 3.0;   // px along the edge to either side where its turn is measured
+constexpr double kMaxShift = 1.0;     // px; the most the correction for curvature moves a point
 constexpr double kMaxRadius = 256;    // px; bounds the work of one snap at any zoom
 constexpr int kNoiseReach = 16;       // px round the click whose differences measure the noise
 // The farthest sample beyond the radius: two passes of walks and half-pixel offsets from a ridge pixel in
@@ -212,6 +215,7 @@ std::optional<Point2> snap_to_edge(const Patch& patch, Point2 click, double radi
   // Along the gradient's direction to the peak of the derivative across the edge, twice: the second pass
   // takes the direction at the first estimate.
   Point2 p{static_cast<double>(gx0 + best % w), static_cast<double>(gy0 + best / w)};
+  double width2 = 0;  // the squared width of the derivative's profile across the edge
   for (int pass = 0; pass < 2; ++pass) {
     const Point2 g = sampler.gradient(p);
     const double len = std::hypot(g.x, g.y);
@@ -234,7 +238,9 @@ std::optional<Point2> snap_to_edge(const Patch& patch, Point2 click, double radi
       const double llo = std::log(lo), lmid = std::log(mid), lhi = std::log(hi);
       const double curve = llo - 2 * lmid + lhi;
       offset = curve < 0 ? (llo - lhi) / (2 * curve) : 0;
+      width2 = curve < 0 ? -1 / curve : 0;
     } else {
+      width2 = 0;
       const double curve = lo - 2 * mid + hi;
       offset = curve < 0 ? (lo - hi) / (2 * curve) : 0;
     }
@@ -252,6 +258,19 @@ std::optional<Point2> snap_to_edge(const Patch& patch, Point2 click, double radi
   const double peak = across(sampler, p, n, 0);
   const double flank = std::max(across(sampler, p, n, -kFlank), across(sampler, p, n, kFlank));
   if (peak - flank <= threshold) return std::nullopt;
+  // The smoothing, the picture's own and ours, moves the peak of a curved edge towards its centre of
+  // curvature by (w^2 / 2 + kAlong^2 / 3) / r, w^2 the squared width of the derivative's profile across
+  // the edge and r the radius of curvature, which the turn of the gradient along the edge gives. Put back.
+  if (width2 > 0) {
+    const Point2 t{-n.y, n.x};
+    const Point2 ahead = sampler.gradient({p.x + kCurveReach * t.x, p.y + kCurveReach * t.y});
+    const Point2 behind = sampler.gradient({p.x - kCurveReach * t.x, p.y - kCurveReach * t.y});
+    const double turn =
+        std::atan2(behind.x * ahead.y - behind.y * ahead.x, behind.x * ahead.x + behind.y * ahead.y);
+    const double curvature = turn / (2 * kCurveReach);
+    const double shift = std::clamp((width2 / 2 + kAlong * kAlong / 3) * curvature, -kMaxShift, kMaxShift);
+    p = {p.x + shift * n.x, p.y + shift * n.y};
+  }
   return p;
 }
 

@@ -26,9 +26,8 @@ inline constexpr int kSnapMargin = 16;
 // The patch's samples are row by row, width x height, the first at picture pixel (x0, y0); click is in
 // picture coordinates; a radius beyond 256 px is taken as 256. Of the edge, the point nearest the click
 // is taken, so a dot moves across the edge rather than along it. The noise is estimated from the patch
-// itself, so 8- and 16-bit samples need no setting. The smoothing pulls the point towards the centre of a
-// curved edge, by about ((1.5^2 + s^2) / 2 + 1 / 3) / r px for a radius of curvature r and an edge
-// blurred by a Gaussian of sigma s (0.064 px at r = 40 and s = 1.5).
+// itself, so 8- and 16-bit samples need no setting. On a curved edge the pull of the smoothing
+// (the picture's own blur and the snap's) towards the centre of curvature is measured and put back.
 std::optional<Point2> snap_to_edge(const Patch& patch, Point2 click, double radius);
 
 }  // namespace measure

@@ -87,22 +87,44 @@ TEST(SnapToEdge, FindsStraightEdgesAtTheirSubPixelPosition) {
 
 // ---- Curved edges and choices ----
 
-TEST(SnapToEdge, FindsACircleAllRound) {
-  const Point2 centre{60.4, 59.8};
-  const double r = 30;
-  auto distance = [&](double x, double y) { return std::hypot(x - centre.x, y - centre.y) - r; };
-  const Picture pic = draw(0, 0, 120, 120, 16, 0, 1,
-                           [&](double x, double y) { return blurred_step(-distance(x, y), 40, 150); });
-  for (int k = 0; k < 12; ++k) {
-    const double t = k * std::numbers::pi / 6 + 0.1;
-    const double off = k % 2 ? 3.0 : -3.0;
-    const Point2 click{centre.x + (r + off) * std::cos(t), centre.y + (r + off) * std::sin(t)};
-    const auto snapped = measure::snap_to_edge(pic.patch(), click, 6);
-    ASSERT_TRUE(snapped.has_value()) << k;
-    // The smoothing moves the gradient's peak towards the centre of curvature, by about
-    // (1.5^2 / 2 + 1 / 3) / r = 0.049 px here.
-    EXPECT_NEAR(distance(snapped->x, snapped->y), -0.049, 0.01) << k;
+// The share of a Gaussian of sigma 1.5 round (x, y) that a disc covers, as a lens blurs a round object:
+// exact along x (each row's chord through the error function), by quadrature along y.
+double blurred_disc(double x, double y, Point2 centre, double r) {
+  constexpr double kSigma = 1.5, kSpan = 7 * kSigma;
+  constexpr int kNodes = 70;
+  double sum = 0, weights = 0;
+  for (int i = 0; i <= kNodes; ++i) {
+    const double eta = -kSpan + 2 * kSpan * i / kNodes, row = y + eta - centre.y;
+    const double w = std::exp(-eta * eta / (2 * kSigma * kSigma));
+    weights += w;
+    if (row * row >= r * r) continue;
+    const double half = std::sqrt(r * r - row * row), root2 = std::sqrt(2.0) * kSigma;
+    sum += w * 0.5 * (std::erfc((centre.x - half - x) / root2) - std::erfc((centre.x + half - x) / root2));
   }
+  return sum / weights;
+}
+
+TEST(SnapToEdge, FindsCirclesAllRound) {
+  // Round objects, bright on dark and dark on bright, small and large: the blur of the picture and the
+  // snap's own smoothing pull the gradient's peak towards the centre (by 0.26 px at a radius of 10),
+  // which the snap puts back.
+  const Point2 centre{60.4, 59.8};
+  for (double r : {10.0, 18.0, 40.0})
+    for (double contrast : {150.0, -150.0})
+      for (int bits : {8, 16}) {
+        const Picture pic = draw(0, 0, 120, 120, bits, 0, 1, [&](double x, double y) {
+          return (contrast > 0 ? 40 : 200) + contrast * blurred_disc(x, y, centre, r);
+        });
+        for (int k = 0; k < 12; ++k) {
+          const double t = k * std::numbers::pi / 6 + 0.1;
+          const double off = k % 2 ? 3.0 : -3.0;
+          const Point2 click{centre.x + (r + off) * std::cos(t), centre.y + (r + off) * std::sin(t)};
+          const auto snapped = measure::snap_to_edge(pic.patch(), click, 6);
+          ASSERT_TRUE(snapped.has_value()) << r << " " << contrast << " " << bits << " " << k;
+          EXPECT_NEAR(std::hypot(snapped->x - centre.x, snapped->y - centre.y), r, 0.02)
+              << "radius " << r << ", contrast " << contrast << ", " << bits << " bits, click " << k;
+        }
+      }
 }
 
 TEST(SnapToEdge, NeedsNoMoreOfThePictureThanItsMargin) {
