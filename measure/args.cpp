@@ -5,12 +5,12 @@
 
 namespace measure {
 
-namespace {
-
-std::string base_name(const std::string& path) {
+std::string file_name(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+namespace {
 
 bool ends_with(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -19,7 +19,7 @@ bool ends_with(const std::string& s, const std::string& end) {
 }  // namespace
 
 std::string default_results(const std::string& picture) {
-  std::string stem = base_name(picture);
+  std::string stem = file_name(picture);
   const std::size_t dot = stem.find_last_of('.');
   if (dot != std::string::npos && dot > 0) stem.resize(dot);
   return stem + ".ellipses.csv";

@@ -26,6 +26,8 @@ std::optional<Args> parse_args(const std::vector<std::string>& args, std::string
 // STEM.ellipses.csv in the current folder for picture DIR/STEM.EXT, and the dots file beside a results
 // file: FILE.csv gives FILE.dots.csv.
 std::string default_results(const std::string& picture);
+// The file name of a path, without its folder.
+std::string file_name(const std::string& path);
 std::string dots_file(const std::string& results);
 
 }  // namespace measure

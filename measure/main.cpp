@@ -56,7 +56,6 @@ enum Colour : int32_t {
   kScaleLine = 7,
 };
 
-
 // The one state of the running program.
 class Program {
  public:
@@ -124,10 +123,7 @@ std::string format_number(double v, int decimals) {
   return text;
 }
 
-std::string Program::picture_name() const {
-  const std::size_t slash = args_.picture.find_last_of('/');
-  return slash == std::string::npos ? args_.picture : args_.picture.substr(slash + 1);
-}
+std::string Program::picture_name() const { return file_name(args_.picture); }
 
 void Program::transcript(const char* format, ...) {
   char line[256];
@@ -182,7 +178,11 @@ int32_t Program::run() {
   for (;;) {
     OwnEvent e{};
     if (Own_event(&e, 50) != 1) continue;
-    cursor_ = {static_cast<double>(e.x), static_cast<double>(e.y)};
+    // The cursor follows the mouse; a key leaves it where it is.
+    if (e.kind != OWN_EVENT_KEY && (e.x != cursor_.x || e.y != cursor_.y)) {
+      Lib_cursormove(e.x, e.y);
+      cursor_ = {static_cast<double>(e.x), static_cast<double>(e.y)};
+    }
     if (e.kind == OWN_EVENT_PRESS || e.kind == OWN_EVENT_KEY || e.kind == OWN_EVENT_WHEEL) {
       if (!message_.empty()) dirty_ = true;
       message_.clear();
@@ -345,6 +345,7 @@ void Program::on_press(const OwnEvent& e) {
 
 void Program::on_move(const OwnEvent& e) {
   const Point2 d{static_cast<double>(e.x), static_cast<double>(e.y)};
+  if (scale_clicks_ == 1) dirty_ = true;  // the line to the cursor follows it
   if (panning_ && (e.buttons & 2)) {
     set_view(pan(view_, d.x - pan_from_.x, d.y - pan_from_.y));
     pan_from_ = d;
@@ -671,7 +672,13 @@ void Program::redraw() {
   Own_overlayclear(0, 0, kDisplayWidth, kDisplayHeight);
   for (const Object& o : session_.kept()) draw_object(o, false);
   draw_object(session_.current(), true);
-  if (scale_clicks_ == 1) draw_cross(view_.to_display(scale_ends_[0]));
+  if (scale_clicks_ == 1) {
+    // The known length so far: from its first end to the cursor.
+    const Point2 from = view_.to_display(scale_ends_[0]);
+    double line[4] = {from.x, from.y, cursor_.x, cursor_.y};
+    Own_overlaypoly(kScaleLine, 2, line, 0);
+    draw_cross(from);
+  }
   if (help_) {
     draw_help();
   } else {
