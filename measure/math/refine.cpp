@@ -15,6 +15,11 @@ namespace measure {
 namespace {
 
 constexpr int kN = 5;
+constexpr double kStationary = 1e-6;
+// Bounds on the search, which a fit that converges stays far below (a few iterations, each of one or two
+// evaluations of every dot's distance), so that no set of dots can take long.
+constexpr int kMaxIterations = 100;
+constexpr int kMaxEvaluations = 200;
 using Vec = std::array<double, kN>;
 using Mat = std::array<Vec, kN>;
 
@@ -206,8 +211,11 @@ GeometricFit refine_fit(std::span<const Point2> dots, const Ellipse& start) {
     Vec jtd;
     double sum = evaluate(dots, start, d, &jtj, &jtd);
     double lambda = 1e-3;
-    for (int iteration = 0; iteration < 100 && !converged; ++iteration) {
-      if (sum <= 1e-24 * extent * extent * n || stationarity(jtj, jtd, sum) < 1e-9) {
+    int evaluations = 1;
+    for (int iteration = 0; iteration < kMaxIterations && !converged; ++iteration) {
+      // Converged: the residuals are orthogonal to every parameter's column to one part in a million,
+      // which leaves the parameters within about 1e-6 px of the minimum.
+      if (sum <= 1e-24 * extent * extent * n || stationarity(jtj, jtd, sum) < kStationary) {
         converged = true;
         break;
       }
@@ -215,7 +223,7 @@ GeometricFit refine_fit(std::span<const Point2> dots, const Ellipse& start) {
       for (int i = 0; i < kN; ++i) floor = std::max(floor, jtj[i][i]);
       floor *= 1e-12;
       bool stepped = false;
-      while (lambda < 1e16) {
+      while (lambda < 1e16 && evaluations < kMaxEvaluations) {
         Mat m = jtj;
         for (int i = 0; i < kN; ++i) m[i][i] += lambda * std::max(jtj[i][i], floor);
         Vec minus_g, delta;
@@ -228,13 +236,14 @@ GeometricFit refine_fit(std::span<const Point2> dots, const Ellipse& start) {
         Vec trial_jtd;
         if (q != p && is_ellipse(trial)) {
           const double trial_sum = evaluate(dots, trial, d, &trial_jtj, &trial_jtd);
+          ++evaluations;
           if (trial_sum < sum) {
             const double gain = sum - trial_sum;
             p = q, jtj = trial_jtj, jtd = trial_jtd, sum = trial_sum;
             lambda = std::max(lambda / 10, 1e-12);
             stepped = true;
             // A step that no longer changes the sum at the precision of the distances ends the search.
-            if (gain <= 1e-15 * sum) converged = stationarity(jtj, jtd, sum) < 1e-6;
+            if (gain <= 1e-15 * sum) converged = stationarity(jtj, jtd, sum) < kStationary;
             break;
           }
         }
@@ -242,7 +251,7 @@ GeometricFit refine_fit(std::span<const Point2> dots, const Ellipse& start) {
       }
       // No step lowers the sum: at a minimum to within rounding, or stuck where the model breaks down.
       if (!stepped) {
-        converged = stationarity(jtj, jtd, sum) < 1e-6;
+        converged = stationarity(jtj, jtd, sum) < kStationary;
         break;
       }
     }
