@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "examples/measure_fixture.h"
+#include "measure_texts.h"
 #include "measure/view.h"
 
 namespace {
@@ -79,6 +80,7 @@ struct Outcome {
 
 struct Options {
   std::vector<std::string> args;  // after the program's name
+  const char* language = "en";
   std::string script;             // the script's text, when not script_file
   std::string script_file;        // a script to replay as it is
   long file_limit = 0;            // RLIMIT_FSIZE in bytes, 0 for none
@@ -112,7 +114,7 @@ Outcome Start(const Options& o) {
                              "RADUVOD_IMAGE", "RADUVOD_MEMORIES", "RADUVOD_CAPTURE", "RADUVOD_TRANSCRIPT"})
       unsetenv(name);
     setenv("RADUVOD_VIDEO", "headless", 1);
-    setenv("RADUVOD_LANG", "en", 1);
+    setenv("RADUVOD_LANG", o.language, 1);
     setenv("RADUVOD_INPUT", o.script_file.empty() ? "script.txt" : o.script_file.c_str(), 1);
     if (!o.kill_at.empty())
       setenv("RADUVOD_TRANSCRIPT", "transcript.fifo", 1);
@@ -214,7 +216,17 @@ TEST_F(MeasureSession, ExampleMeasuresTheObjectsAsDrawn) {
 
   // The transcript tells the story: a dot taken back, one removed, one flagged and then left out.
   const std::string& t = r.transcript;
-  EXPECT_NE(t.find("\nundo 9\n"), std::string::npos);
+  // Object 1: the misplaced ninth dot taken back, the stray ninth removed, and dot 1 dragged elsewhere.
+  const std::string first = t.substr(0, t.find("\nobject 1\n"));
+  std::vector<std::string> first_dots;
+  int undos = 0;
+  for (const std::string& line : Lines(first)) {
+    if (line.rfind("dot 1 ", 0) == 0) first_dots.push_back(line);
+    undos += line == "undo 9";
+  }
+  EXPECT_EQ(undos, 2);
+  ASSERT_EQ(first_dots.size(), 2u);
+  EXPECT_NE(first_dots[0], first_dots[1]);
   EXPECT_NE(t.find("\noutlier 6 "), std::string::npos);
   EXPECT_NE(t.find("\nrefit 1\n"), std::string::npos);
   EXPECT_NE(t.find("\nscale 0.01"), std::string::npos);
@@ -325,6 +337,24 @@ TEST(MeasureFailedFit, SaysWhyInWords) {
     EXPECT_NE(r.transcript.find("text 0 30 Nothing fitted to keep"), std::string::npos);
     EXPECT_EQ(Csv(r.dir + "/r.csv").size(), 0u);  // nothing kept, nothing written
   }
+}
+
+// ---- Japanese ----
+
+TEST(MeasureLanguage, JapaneseShowsTheProgramsOwnTexts) {
+  Options o;
+  o.args = {kPicture + ".png", "--results", "r.csv"};
+  o.language = "ja";
+  o.script = "key H\nkey Space\nkey Enter\nkey Q\n";
+  const Outcome r = Start(o);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  for (const std::string& line :
+       {std::string("button 0 0 ") + TEXT_MEASURE_FIT_UTF8, std::string("button 456 0 ") + TEXT_MEASURE_QUIT_UTF8,
+        std::string("text 1 9 ") + TEXT_MEASURE_HELP_8_UTF8})
+    EXPECT_NE(r.transcript.find(line + "\n"), std::string::npos) << line;
+  // The fit of no dots says why in Japanese: the message up to its number.
+  const std::string too_few = TEXT_MEASURE_TOO_FEW_UTF8;
+  EXPECT_NE(r.transcript.find("text 0 30 " + too_few.substr(0, too_few.find('%'))), std::string::npos);
 }
 
 // ---- refusals at start ----
