@@ -184,7 +184,8 @@ int main(int argc, char** argv) {
   reporter.PrintSpeedup("BM_FormatFixedOurs", "BM_FormatFixedHost", 2.5);
   reporter.PrintSpeedup("BM_FormatTimingOurs", "BM_FormatTimingHost", 2.5);
   for (int e : kMagnitudes) {
-    const std::string arg = std::string("/").append(std::to_string(e));  // not "/" + ...: GCC 12's false -Wrestrict
+    // Not "/" + ...: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary string.
+    const std::string arg = std::string("/").append(std::to_string(e));
     reporter.PrintSpeedup("BM_FormatGeneralOurs" + arg, "BM_FormatGeneralHost" + arg, 2.0);
     reporter.PrintRatio(("BM_FormatGeneralOurs" + arg).c_str(), ("BM_FormatExponentOurs" + arg).c_str());
   }

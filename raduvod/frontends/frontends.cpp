@@ -62,7 +62,8 @@ std::span<const std::string_view> frontend_names() { return kNames; }
 std::unique_ptr<Frontend> start_frontend(const FrontendContext& context, const Settings& settings,
                                          std::string* error) {
   for (const Entry& e : kFrontends) {
-    if (settings.video.empty() ? e.by_default : e.name == settings.video) return e.make(context, settings, error);
+    if (settings.video.empty() ? e.by_default : e.name == settings.video)
+      return e.make(context, settings, error);
   }
   *error = "no window can be opened: this build has no window front end (it was built without SDL)" +
            std::string(kHowToRunHeadless);
