@@ -197,6 +197,7 @@ void PictureStore::render(const Plane<T>& picture, const std::vector<Plane<T>>& 
   // The column sums over a display row's picture rows, and their running sums, so that each display
   // pixel's run of columns is one difference.
   std::vector<std::uint32_t> sums(span), running(span + 1);
+  std::vector<std::int32_t> pixel_sums(ow);
   const float lowest = -offset_ * gain_ + 0.5f;
   for (int y = 0; y < out_height; ++y) {
     std::uint8_t* line = out + static_cast<std::size_t>(y) * ow;
@@ -216,10 +217,13 @@ void PictureStore::render(const Plane<T>& picture, const std::vector<Plane<T>>& 
     // (mean - offset) x gain + 0.5, clipped; a display pixel without columns has a mean of 0 and so
     // shows 0 (offset is not negative).
     const float per_row = gain_ / static_cast<float>(r1 - r0);
+    // Each display pixel's sum (of at most 4 x 4 samples of 16 bits) gathered first, so that the
+    // arithmetic after it runs over plain arrays.
+    for (std::size_t x = 0; x < ow; ++x)
+      pixel_sums[x] = static_cast<std::int32_t>(running[cols[x + 1] - first] - running[cols[x] - first]);
     for (std::size_t x = 0; x < ow; ++x) {
-      const std::uint32_t sum = running[cols[x + 1] - first] - running[cols[x] - first];
-      const float v = static_cast<float>(sum) * per_column[x] * per_row + lowest;
-      line[x] = static_cast<std::uint8_t>(std::min(std::max(v, 0.0f), 255.0f));
+      const float v = static_cast<float>(pixel_sums[x]) * per_column[x] * per_row + lowest;
+      line[x] = static_cast<std::uint8_t>(static_cast<std::int32_t>(std::min(std::max(v, 0.0f), 255.0f)));
     }
   }
 }
