@@ -233,7 +233,6 @@ Action Program::key_action(const OwnEvent& e) const {
   if (k == "Enter") return Action::kFit;
   if (k == "Backspace") return Action::kUndo;
   if (k == "Home") return Action::kWhole;
-  if (k == "Escape") return Action::kQuit;
   if (k.size() != 1) return Action::kNone;
   switch (k[0]) {
     case 'N': case 'n': return Action::kNext;
@@ -260,6 +259,10 @@ void Program::on_key(const OwnEvent& e) {
     const double dx = k == "Left" ? step : k == "Right" ? -step : 0;
     const double dy = k == "Up" ? step : k == "Down" ? -step : 0;
     set_view(pan(view_, dx, dy));
+  } else if (k == "Escape" && scale_clicks_ >= 0) {
+    scale_clicks_ = -1;
+    message(texts_->cancelled);
+    dirty_ = true;
   } else if (k == "Delete") {
     remove_dot(session_.nearest(view_.to_picture(cursor_), INFINITY));
   }
