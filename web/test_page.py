@@ -152,12 +152,8 @@ class Page:
         return result["result"].get("value")
 
     def open(self, url):
-        # By way of an empty page: the program before is gone, and the same address twice is a new load.
-        self.send("Page.navigate", url="about:blank")
-        wait_for("the empty page", lambda: self.eval("location.href") == "about:blank")
-        self.send("Page.navigate", url=url)
-        wait_for("the program to start", lambda: self.eval(
-            "typeof ovaldemoPage === 'object' && (ovaldemoPage.waiting || ovaldemoPage.ended !== null)"))
+        """Opens the page on a program that must start and wait for input."""
+        self.navigate(url)
         if self.eval("ovaldemoPage.ended") is not None:
             raise Failure("the program ended at once: " + "\n".join(self.eval("ovaldemoPage.output")))
         self.box = self.eval("(function(){var b = ovaldemoPage.canvas.getBoundingClientRect();"
@@ -211,7 +207,8 @@ class Page:
             raise Failure("the program ended on the picture: " + "\n".join(self.eval("ovaldemoPage.errors")))
 
     def navigate(self, url):
-        """Opens the page and waits until its program waits or has ended, or the page said why not."""
+        """Opens the page and waits until its program waits or has ended, or the page said why not. By way
+        of an empty page: the program before is gone, and the same address twice is a new load."""
         self.send("Page.navigate", url="about:blank")
         wait_for("the empty page", lambda: self.eval("location.href") == "about:blank")
         self.send("Page.navigate", url=url)
@@ -729,7 +726,7 @@ class Checks:
 
     def __init__(self, only):
         self.only = set(only.split(",")) if only else None
-        self.failures = 0
+        self.failures = self.passed = 0
 
     def wanted(self, name):
         return self.only is None or name in self.only
@@ -737,6 +734,7 @@ class Checks:
     def run(self, check, *args):
         try:
             print("ok   " + check(*args), flush=True)
+            self.passed += 1
         except Failure as failure:
             self.failures += 1
             print("FAIL " + str(failure), flush=True)
@@ -754,6 +752,8 @@ def check_load(page, base_url, server, measure_only):
 
 def check_idle(page, base_url, program, seconds, measure_only):
     query = "?lang=en" + ("&program=" + program if program != "demo" else "")
+    if program == "measure":
+        query += "&image=measure.png"
     busy = measure_idle(page, base_url + "/index.html" + query, seconds, verbose=measure_only)
     what = "the %s idle on its menu for %g s: the renderer's main thread busy %.3f %% of a core" % (
         program, seconds, 100 * busy)
@@ -803,6 +803,9 @@ def main():
         os.makedirs(served)
         for f in os.listdir(args.page):
             os.symlink(os.path.abspath(os.path.join(args.page, f)), os.path.join(served, f))
+        # The measuring program idles on its example's picture.
+        if args.native and os.path.exists(os.path.join(args.native, "examples", "measure.png")):
+            shutil.copy(os.path.join(args.native, "examples", "measure.png"), served)
         server = Server(served, os.path.join(work, "server.log"))
         server.start()
         browser, devtools_port = start_browser(os.path.join(work, "profile"), log)
@@ -811,8 +814,9 @@ def main():
         if checks.wanted("load"):
             checks.run(check_load, page, base_url, server, args.measure)
         if checks.wanted("idle"):
-            for program in ("demo", "tour"):
-                checks.run(check_idle, page, base_url, program, args.idle, args.measure)
+            for program in ("demo", "tour", "measure"):
+                if program != "measure" or os.path.exists(os.path.join(args.page, "ovalmeasure.js")):
+                    checks.run(check_idle, page, base_url, program, args.idle, args.measure)
         if checks.wanted("burst"):
             checks.run(check_burst, page, base_url, args.native, work)
         if checks.wanted("refusals"):
@@ -857,8 +861,9 @@ def main():
         if server:
             server.stop()
         log.close()
+    print("%d passed, %d failed" % (checks.passed, checks.failures))
     if checks.failures:
-        print("%d of the page's checks failed (the files are in %s)" % (checks.failures, work))
+        print("the files of the failed checks are in %s" % work)
         return 1
     shutil.rmtree(work, ignore_errors=True)
     return 0

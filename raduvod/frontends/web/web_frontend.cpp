@@ -90,23 +90,11 @@ class WebFrontend final : public Frontend {
         replay_clock_(page_replay_clock() != 0) {}
 
   std::optional<MouseReport> poll_mouse(int timeout_ms) override {
-    std::optional<MouseReport> report = take_mouse();
-    if (!report && timeout_ms > 0) {
-      wait(timeout_ms);
-      report = take_mouse();
-    }
-    if (report) quiet_ = false;
-    return report;
+    return poll(timeout_ms, [this] { return take_mouse(); });
   }
 
   std::optional<KeyInput> poll_keys(int timeout_ms) override {
-    std::optional<KeyInput> input = take_key();
-    if (!input && timeout_ms > 0) {
-      wait(timeout_ms);
-      input = take_key();
-    }
-    if (input) quiet_ = false;
-    return input;
+    return poll(timeout_ms, [] { return take_key(); });
   }
 
   std::optional<InputEvent> poll_event(int timeout_ms) override {
@@ -114,13 +102,7 @@ class WebFrontend final : public Frontend {
       page_want_events();
       events_ = true;
     }
-    std::optional<InputEvent> event = take_event();
-    if (!event && timeout_ms > 0) {
-      wait(timeout_ms);
-      event = take_event();
-    }
-    if (event) quiet_ = false;
-    return event;
+    return poll(timeout_ms, [this] { return take_event(); });
   }
 
   void discard_keys() override { page_discard_keys(); }
@@ -160,6 +142,18 @@ class WebFrontend final : public Frontend {
   }
 
  private:
+  // What take gives, after a wait for it when nothing is waiting.
+  template <typename Take>
+  auto poll(int timeout_ms, Take take) -> decltype(take()) {
+    auto got = take();
+    if (!got && timeout_ms > 0) {
+      wait(timeout_ms);
+      got = take();
+    }
+    if (got) quiet_ = false;
+    return got;
+  }
+
   // A wait that finds nothing to take. The program polls in a loop, and a wait of about a frame lets it
   // run again soon; but when it only polled again since the last such wait, without reading the clock
   // or changing the picture, nothing it does depends on time, and the wait lasts until input arrives:
