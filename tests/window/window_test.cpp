@@ -43,6 +43,18 @@ class WindowTest : public ::testing::Test {
     e.button.y = y;
     SDL_PushEvent(&e);
   }
+  static void push_text(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+    SDL_PushEvent(&e);
+  }
+  static void push_key(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+  }
   static void push_motion(int x, int y) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
@@ -134,16 +146,9 @@ TEST_F(WindowTest, EventsKeepReleasesHeldKeysTheWheelAndKeysOutsideADialog) {
   wheel.wheel.y = -2;
   wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
   SDL_PushEvent(&wheel);
-  SDL_Event text{};
-  text.type = SDL_TEXTINPUT;
-  SDL_strlcpy(text.text.text, "n", sizeof text.text.text);
-  SDL_PushEvent(&text);
-  SDL_strlcpy(text.text.text, "+", sizeof text.text.text);
-  SDL_PushEvent(&text);
-  SDL_Event key{};
-  key.type = SDL_KEYDOWN;
-  key.key.keysym.sym = SDLK_HOME;
-  SDL_PushEvent(&key);
+  push_text("n");
+  push_text("+");
+  push_key(SDLK_HOME);
   using K = InputEvent::Kind;
   struct Want {
     K kind;
