@@ -198,7 +198,7 @@ bool decode_jpeg(ByteSource& source, RowSink& sink, std::string* error) {
     if (reduction != 1 && reduction != 2 && reduction != 4 && reduction != 8) reduction = 1;
     if (!start(&d, reduction, cmyk)) {
       failed();
-    } else if (sink.begin(d.info.output_width, d.info.output_height, 8, error)) {
+    } else if (sink.begin(d.info.output_width, d.info.output_height, 8, true, error)) {
       const std::uint32_t width = d.info.output_width;
       std::vector<JSAMPLE> row(std::size_t{width} * d.info.output_components);
       std::vector<std::uint16_t> levels(cmyk ? width : 0);

@@ -24,9 +24,9 @@ class FitSink : public RowSink {
     return reduction_;
   }
 
-  bool begin(std::uint32_t width, std::uint32_t height, int, std::string* error) override {
+  bool begin(std::uint32_t width, std::uint32_t height, int, bool rows_in_order, std::string* error) override {
     try {
-      scaler_ = std::make_unique<AreaScaler>(width, height, max_width_, max_height_);
+      scaler_ = std::make_unique<AreaScaler>(width, height, max_width_, max_height_, rows_in_order);
     } catch (const std::bad_alloc&) {
       *error = "cannot be read: no memory to fit it";
       return false;
@@ -45,7 +45,7 @@ class FitSink : public RowSink {
     scaler_->add_row8(y, levels, first, step, count);
   }
 
-  GrayPicture result() const {
+  GrayPicture result() {
     GrayPicture picture;
     picture.source_width = width_;
     picture.source_height = height_;

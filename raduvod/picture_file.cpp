@@ -15,7 +15,7 @@ class FullSink : public RowSink {
  public:
   explicit FullSink(FullPicture* picture) : picture_(picture) {}
 
-  bool begin(std::uint32_t width, std::uint32_t height, int bits, std::string* error) override {
+  bool begin(std::uint32_t width, std::uint32_t height, int bits, bool, std::string* error) override {
     picture_->width = width;
     picture_->height = height;
     picture_->bits = bits;
@@ -39,7 +39,11 @@ class FullSink : public RowSink {
     const std::size_t at = std::size_t{y} * picture_->width + first;
     if (picture_->bits == 8) {
       std::uint8_t* out = picture_->samples8.data() + at;
-      for (std::uint32_t k = 0; k < count; ++k) out[std::size_t{k} * step] = level8(levels[k]);
+      if (step == 1) {
+        for (std::uint32_t k = 0; k < count; ++k) out[k] = level8(levels[k]);
+      } else {
+        for (std::uint32_t k = 0; k < count; ++k) out[std::size_t{k} * step] = level8(levels[k]);
+      }
     } else {
       std::uint16_t* out = picture_->samples16.data() + at;
       for (std::uint32_t k = 0; k < count; ++k) out[std::size_t{k} * step] = levels[k];

@@ -62,9 +62,10 @@ class RowSink {
   // begin, by how much of 1, 2, 4 or 8 the sink takes it smaller; begin then gives the smaller size, each
   // side the file's divided by the factor, rounded up.
   virtual int reduction(std::uint32_t /*width*/, std::uint32_t /*height*/) { return 1; }
-  // Before any row: the picture's size and its file's depth (8 when its samples have at most 8 bits,
-  // 16 otherwise). false stops the decoder, with the reason in *error.
-  virtual bool begin(std::uint32_t width, std::uint32_t height, int bits, std::string* error) = 0;
+  // Before any row: the picture's size, its file's depth (8 when its samples have at most 8 bits, 16
+  // otherwise), and whether its rows come whole, once each, top to bottom (all but an interlaced
+  // picture's). false stops the decoder, with the reason in *error.
+  virtual bool begin(std::uint32_t width, std::uint32_t height, int bits, bool rows_in_order, std::string* error) = 0;
   // Pixels x = first, first + step, ... (count of them) of row y, as 16-bit luminance (0..65535; an 8-bit
   // level v arrives as 257 v). Rows come in any order (an interlaced picture sends them pass by pass),
   // each pixel once.

@@ -71,42 +71,46 @@ void on_info(png_structp png, png_infop info) {
   // library's so that a longjmp past this frame leaves nothing to destroy.
   reader->levels = static_cast<std::uint16_t*>(std::malloc(std::size_t{reader->width} * sizeof(std::uint16_t)));
   if (reader->levels == nullptr) png_error(png, "out of memory");
-  if (!reader->sink->begin(reader->width, reader->height, file_depth == 16 ? 16 : 8, reader->error)) {
+  if (!reader->sink->begin(reader->width, reader->height, file_depth == 16 ? 16 : 8, !reader->interlaced, reader->error)) {
     reader->stopped = true;
     png_error(png, "refused");
   }
 }
 
-// One decoded row to luminance. 8-bit samples give the levels that their 16-bit widening (v to 257 v)
-// would give.
-void luminance(const png_byte* row, int channels, int depth, std::uint32_t count, std::uint16_t* out) {
-  if (depth == 8) {
-    for (std::uint32_t i = 0; i < count; ++i) {
-      const png_byte* p = row + static_cast<std::size_t>(i) * channels;
-      std::uint32_t y, alpha = 65535;
-      if (channels <= 2) {
-        y = p[0] * 257u;
-        if (channels == 2) alpha = p[1] * 257u;
-      } else {
-        y = luminance16(p[0] * 257u, p[1] * 257u, p[2] * 257u);
-        if (channels == 4) alpha = p[3] * 257u;
-      }
-      out[i] = static_cast<std::uint16_t>(over_black16(y, alpha));
-    }
-    return;
-  }
+// One decoded row of `channels` samples a pixel to luminance, for each channel count on its own so that
+// each loop is plain. 8-bit samples give the levels that their 16-bit widening (v to 257 v) would give.
+template <int channels, typename Sample>
+void luminance_of(std::uint32_t count, std::uint16_t* out, Sample sample) {
   for (std::uint32_t i = 0; i < count; ++i) {
-    const png_byte* p = row + static_cast<std::size_t>(i) * channels * 2;
-    auto sample = [p](int c) -> std::uint32_t { return static_cast<std::uint32_t>(p[2 * c] << 8 | p[2 * c + 1]); };
-    std::uint32_t y, alpha = 65535;
-    if (channels <= 2) {
-      y = sample(0);
-      if (channels == 2) alpha = sample(1);
+    std::uint32_t y;
+    if constexpr (channels <= 2) {
+      y = sample(i * channels);
+      if constexpr (channels == 2) y = over_black16(y, sample(i * channels + 1));
     } else {
-      y = luminance16(sample(0), sample(1), sample(2));
-      if (channels == 4) alpha = sample(3);
+      y = luminance16(sample(i * channels), sample(i * channels + 1), sample(i * channels + 2));
+      if constexpr (channels == 4) y = over_black16(y, sample(i * channels + 3));
     }
-    out[i] = static_cast<std::uint16_t>(over_black16(y, alpha));
+    out[i] = static_cast<std::uint16_t>(y);
+  }
+}
+
+template <int channels>
+void luminance_at(const png_byte* row, int depth, std::uint32_t count, std::uint16_t* out) {
+  if (depth == 8) {
+    luminance_of<channels>(count, out, [row](std::size_t k) -> std::uint32_t { return row[k] * 257u; });
+  } else {
+    luminance_of<channels>(count, out, [row](std::size_t k) -> std::uint32_t {
+      return static_cast<std::uint32_t>(row[2 * k] << 8 | row[2 * k + 1]);
+    });
+  }
+}
+
+void luminance(const png_byte* row, int channels, int depth, std::uint32_t count, std::uint16_t* out) {
+  switch (channels) {
+    case 1: return luminance_at<1>(row, depth, count, out);
+    case 2: return luminance_at<2>(row, depth, count, out);
+    case 3: return luminance_at<3>(row, depth, count, out);
+    default: return luminance_at<4>(row, depth, count, out);
   }
 }
 

@@ -47,7 +47,7 @@ bool decode_whole(ByteSource& source, RowSink& sink, std::string* error) {
     *error = std::string("is damaged: ") + stbi_failure_reason();
     return false;
   }
-  if (!sink.begin(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), sixteen ? 16 : 8,
+  if (!sink.begin(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), sixteen ? 16 : 8, true,
                   error)) {
     return false;
   }

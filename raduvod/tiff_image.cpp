@@ -379,7 +379,7 @@ bool decode_tiff(ByteSource& source, RowSink& sink, std::string* error) {
   }
   Layout layout;
   bool ok = read_layout(tif, &layout, error);
-  if (ok) ok = sink.begin(layout.width, layout.height, layout.bits == 16 ? 16 : 8, error);
+  if (ok) ok = sink.begin(layout.width, layout.height, layout.bits == 16 ? 16 : 8, true, error);
   if (ok) ok = PageReader(tif, layout, sink, reader).run(error);
   TIFFClose(tif);
   return ok;

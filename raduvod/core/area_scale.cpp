@@ -8,7 +8,7 @@
 
 namespace raduvod {
 
-AreaScaler::AreaScaler(std::uint32_t width, std::uint32_t height, int max_width, int max_height)
+AreaScaler::AreaScaler(std::uint32_t width, std::uint32_t height, int max_width, int max_height, bool rows_in_order)
     : width_(width < 1 ? 1 : width), height_(height < 1 ? 1 : height) {
   const std::uint64_t mw = max_width < 1 ? 1 : static_cast<std::uint64_t>(max_width);
   const std::uint64_t mh = max_height < 1 ? 1 : static_cast<std::uint64_t>(max_height);
@@ -27,8 +27,25 @@ AreaScaler::AreaScaler(std::uint32_t width, std::uint32_t height, int max_width,
   out_height_ = static_cast<int>((height_ * den_ + num_ - 1) / num_);
   columns_ = spans(width_, num_, den_);
   rows_ = spans(height_, num_, den_);
-  sums_.assign(static_cast<std::size_t>(out_width_) * out_height_, 0);
+  const std::size_t pixels = static_cast<std::size_t>(out_width_) * out_height_;
+  // A band's column holds at most 65535 num_ and a weighed level 65535 den_ (in 32 bits below 65536).
+  in_order_ = rows_in_order && num_ < (std::uint64_t{1} << 23) && den_ < 65536;
+  if (in_order_) {
+    band_.assign(width_, 0);
+    next_band_.assign(width_, 0);
+    out_.assign(pixels, 0);
+  } else if (num_ < (std::uint64_t{1} << 23)) {
+    sums_.assign(pixels, 0);
+  } else {
+    wide_sums_.assign(pixels, 0);
+  }
   row_sums_.assign(static_cast<std::size_t>(out_width_) + 1, 0);
+  out_columns_.assign(static_cast<std::size_t>(out_width_), Column{0, 0, 0});
+  for (std::uint32_t x = width_; x-- > 0;) {
+    Column& c = out_columns_[columns_[x].first];
+    if (c.end == 0) c.end = x + 1, c.spill = static_cast<std::uint32_t>(den_ - columns_[x].first_weight);
+    c.begin = x;
+  }
 }
 
 std::vector<AreaScaler::Span> AreaScaler::spans(std::uint32_t source, std::uint64_t num, std::uint64_t den) {
@@ -53,38 +70,122 @@ void AreaScaler::add(std::uint32_t y, const Level* levels, std::uint32_t first, 
   if (step == 0) step = 1;
   const std::uint64_t last = first + std::uint64_t{count - 1} * step;
   if (last >= width_) count = static_cast<std::uint32_t>((width_ - 1 - first) / step + 1);
-  const std::uint32_t low = columns_[first].first;
-  const std::uint32_t high = columns_[first + (count - 1) * step].first + 1;
+  if (in_order_) {
+    add_in_order(y, levels, first, step, count, static_cast<std::uint32_t>(unit));
+    return;
+  }
+  std::uint32_t low = 0, high = static_cast<std::uint32_t>(out_width_);
+  if (first == 0 && step == 1 && count == width_) {
+    weigh_whole_row(levels);
+  } else {
+    low = columns_[first].first;
+    high = columns_[first + (count - 1) * step].first + 1;
+    weigh_part_row(levels, first, step, count, low, high);
+  }
+  const std::uint32_t end = high < static_cast<std::uint32_t>(out_width_) ? high + 1 : high;
+  if (wide_sums_.empty()) {
+    add_to(sums_, y, low, end, unit);
+  } else {
+    add_to(wide_sums_, y, low, end, unit);
+  }
+}
+
+// A whole row, output column by output column: the plain sum of the source columns that start in it,
+// less the part of its last one that spills into the next column, which carries over there.
+template <typename Level>
+void AreaScaler::weigh_whole_row(const Level* levels) {
+  const std::uint64_t den = den_;
+  std::uint64_t carry = 0;
+  const Column* column = out_columns_.data();
+  std::uint64_t* row = row_sums_.data();
+  for (int i = 0; i < out_width_; ++i) {
+    const Column c = column[i];
+    if (c.begin == c.end) {  // a last column that only the one before reaches into
+      row[i] = carry;
+      carry = 0;
+      continue;
+    }
+    std::uint64_t sum = 0;
+    for (std::uint32_t x = c.begin; x < c.end; ++x) sum += levels[x];
+    const std::uint64_t spill = std::uint64_t{levels[c.end - 1]} * c.spill;
+    row[i] = sum * den - spill + carry;
+    carry = spill;
+  }
+}
+
+// Some of a row's pixels (an interlaced pass's, every step-th from first), each weighed on its own.
+template <typename Level>
+void AreaScaler::weigh_part_row(const Level* levels, std::uint32_t first, std::uint32_t step, std::uint32_t count,
+                                std::uint32_t low, std::uint32_t high) {
   std::uint64_t* row = row_sums_.data();
   std::fill(row + low, row + high + 1, std::uint64_t{0});
   const std::uint64_t den = den_;
+  std::uint64_t x = first;
+  for (std::uint32_t k = 0; k < count; ++k, x += step) {
+    const Span column = columns_[x];
+    const std::uint64_t level = levels[k];
+    const std::uint64_t left = level * column.first_weight;
+    row[column.first] += left;
+    row[column.first + 1] += level * den - left;
+  }
+}
+
+// Rows in order: a row's levels, weighed by its share of its output row (and of the next, for a row that
+// reaches into it), are added to its column of the band; the band's output row is finished when a row
+// below it comes.
+template <typename Level>
+void AreaScaler::add_in_order(std::uint32_t y, const Level* levels, std::uint32_t first, std::uint32_t step,
+                              std::uint32_t count, std::uint32_t unit) {
+  const Span span = rows_[y];
+  while (band_row_ < span.first) finish_band();
+  const std::uint32_t upper = span.first_weight * unit;
+  const std::uint32_t lower = static_cast<std::uint32_t>(den_ - span.first_weight) * unit;
+  std::uint64_t* band = band_.data() + first;
+  std::uint64_t* next = next_band_.data() + first;
   if (step == 1) {
-    const Span* column = columns_.data() + first;
-    for (std::uint32_t k = 0; k < count; ++k) {
-      const std::uint64_t level = levels[k];
-      const std::uint64_t left = level * column[k].first_weight;
-      row[column[k].first] += left;
-      row[column[k].first + 1] += level * den - left;
-    }
+    for (std::uint32_t k = 0; k < count; ++k) band[k] += std::uint32_t{levels[k]} * upper;
+    if (lower != 0)
+      for (std::uint32_t k = 0; k < count; ++k) next[k] += std::uint32_t{levels[k]} * lower;
   } else {
-    std::uint64_t x = first;
-    for (std::uint32_t k = 0; k < count; ++k, x += step) {
-      const Span column = columns_[x];
-      const std::uint64_t level = levels[k];
-      const std::uint64_t left = level * column.first_weight;
-      row[column.first] += left;
-      row[column.first + 1] += level * den - left;
+    for (std::uint32_t k = 0; k < count; ++k) {
+      band[std::size_t{k} * step] += std::uint32_t{levels[k]} * upper;
+      next[std::size_t{k} * step] += std::uint32_t{levels[k]} * lower;
     }
   }
+}
+
+// The band's output row weighed along the columns and put out as levels; the next band takes its place.
+void AreaScaler::finish_band() {
+  if (band_row_ >= static_cast<std::uint32_t>(out_height_)) return;
+  weigh_whole_row(band_.data());
+  const std::uint64_t cover_y = coverage(band_row_, height_);
+  std::uint8_t* out = out_.data() + std::size_t{band_row_} * out_width_;
+  for (int i = 0; i < out_width_; ++i) {
+    out[i] = mean_level(row_sums_[i], cover_y * coverage(static_cast<std::uint32_t>(i), width_));
+  }
+  band_.swap(next_band_);
+  std::fill(next_band_.begin(), next_band_.end(), std::uint64_t{0});
+  ++band_row_;
+}
+
+std::uint8_t AreaScaler::mean_level(std::uint64_t total, std::uint64_t weight) {
+  // The mean as a 16-bit level, rounded, then 0..65535 onto 0..255, rounded.
+  const std::uint64_t mean = (2 * total + weight) / (2 * weight);
+  return static_cast<std::uint8_t>((mean * 255 + 32767) / 65535);
+}
+
+template <typename Total>
+void AreaScaler::add_to(std::vector<Total>& sums, std::uint32_t y, std::uint32_t low, std::uint32_t end,
+                        std::uint64_t unit) {
   const Span span = rows_[y];
   const std::uint64_t upper_weight = span.first_weight * unit, lower_weight = (den_ - span.first_weight) * unit;
   const std::size_t w = static_cast<std::size_t>(out_width_);
-  Sum* upper = &sums_[span.first * w];
-  const std::uint32_t end = high < static_cast<std::uint32_t>(out_width_) ? high + 1 : high;
-  for (std::uint32_t i = low; i < end; ++i) upper[i] += Sum{row[i]} * upper_weight;
+  const std::uint64_t* row = row_sums_.data();
+  Total* upper = &sums[span.first * w];
+  for (std::uint32_t i = low; i < end; ++i) upper[i] += Total{row[i]} * upper_weight;
   if (lower_weight != 0) {
-    Sum* lower = upper + w;
-    for (std::uint32_t i = low; i < end; ++i) lower[i] += Sum{row[i]} * lower_weight;
+    Total* lower = upper + w;
+    for (std::uint32_t i = low; i < end; ++i) lower[i] += Total{row[i]} * lower_weight;
   }
 }
 
@@ -106,15 +207,24 @@ std::uint64_t AreaScaler::coverage(std::uint32_t index, std::uint32_t source) co
   return (end < limit ? end : limit) - start;
 }
 
-std::vector<std::uint8_t> AreaScaler::result() const {
-  std::vector<std::uint8_t> out(sums_.size());
+std::vector<std::uint8_t> AreaScaler::result() {
+  if (in_order_) {
+    while (band_row_ < static_cast<std::uint32_t>(out_height_)) finish_band();
+    return std::move(out_);
+  }
+  return wide_sums_.empty() ? means(sums_) : means(wide_sums_);
+}
+
+template <typename Total>
+std::vector<std::uint8_t> AreaScaler::means(const std::vector<Total>& sums) const {
+  std::vector<std::uint8_t> out(sums.size());
   for (int j = 0; j < out_height_; ++j) {
-    const Sum cover_y = coverage(static_cast<std::uint32_t>(j), height_);
+    const Total cover_y = coverage(static_cast<std::uint32_t>(j), height_);
     for (int i = 0; i < out_width_; ++i) {
-      const Sum weight = cover_y * coverage(static_cast<std::uint32_t>(i), width_);
+      const Total weight = cover_y * coverage(static_cast<std::uint32_t>(i), width_);
       const std::size_t at = static_cast<std::size_t>(j) * out_width_ + i;
       // The mean as a 16-bit level, rounded, then 0..65535 onto 0..255, rounded.
-      const std::uint64_t mean = static_cast<std::uint64_t>((2 * sums_[at] + weight) / (2 * weight));
+      const std::uint64_t mean = static_cast<std::uint64_t>((2 * sums[at] + weight) / (2 * weight));
       out[at] = static_cast<std::uint8_t>((mean * 255 + 32767) / 65535);
     }
   }

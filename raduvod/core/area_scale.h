@@ -4,8 +4,10 @@
 // The arithmetic is exact: the factor is the ratio of two whole numbers and the sums are integers, so an
 // integer factor gives the plain mean of each block, rounded to nearest.
 //
-// Source pixels arrive one at a time or a row at a time, in any order (an interlaced picture delivers
-// them pass by pass); each is added exactly once.
+// Source pixels arrive a row at a time, in any order (an interlaced picture delivers them pass by pass);
+// each is added exactly once. A scaler told that the rows come in order, top to bottom, keeps only the band
+// of source rows under one output row (and the next): each output row is finished when the rows below it
+// begin, and no sum of the whole output is held.
 #ifndef RADUVOD_CORE_AREA_SCALE_H
 #define RADUVOD_CORE_AREA_SCALE_H
 
@@ -18,7 +20,7 @@ namespace raduvod {
 class AreaScaler {
  public:
   // A source of width x height pixels (each at least 1) to fit into max_width x max_height.
-  AreaScaler(std::uint32_t width, std::uint32_t height, int max_width, int max_height);
+  AreaScaler(std::uint32_t width, std::uint32_t height, int max_width, int max_height, bool rows_in_order = false);
 
   int out_width() const { return out_width_; }
   int out_height() const { return out_height_; }
@@ -35,8 +37,8 @@ class AreaScaler {
                 std::uint32_t count);
 
   // The output, out_width x out_height 8-bit levels row by row: each the covered mean, scaled from
-  // 0..65535 to 0..255 and rounded to nearest.
-  std::vector<std::uint8_t> result() const;
+  // 0..65535 to 0..255 and rounded to nearest. Called once, after every row.
+  std::vector<std::uint8_t> result();
 
  private:
   // Where one source column (or row) falls: its share `first_weight` of output index `first`, the rest
@@ -45,10 +47,30 @@ class AreaScaler {
     std::uint32_t first;
     std::uint32_t first_weight;
   };
+  // The source columns [begin, end) that start in one output column; the last of them reaches `spill`
+  // (of den_) into the next column.
+  struct Column {
+    std::uint32_t begin, end;
+    std::uint32_t spill;
+  };
   static std::vector<Span> spans(std::uint32_t source, std::uint64_t num, std::uint64_t den);
   template <typename Level>
   void add(std::uint32_t y, const Level* levels, std::uint32_t first, std::uint32_t step, std::uint32_t count,
            std::uint64_t unit);
+  template <typename Level>
+  void weigh_whole_row(const Level* levels);
+  template <typename Level>
+  void weigh_part_row(const Level* levels, std::uint32_t first, std::uint32_t step, std::uint32_t count,
+                      std::uint32_t low, std::uint32_t high);
+  template <typename Total>
+  void add_to(std::vector<Total>& sums, std::uint32_t y, std::uint32_t low, std::uint32_t end, std::uint64_t unit);
+  template <typename Total>
+  std::vector<std::uint8_t> means(const std::vector<Total>& sums) const;
+  template <typename Level>
+  void add_in_order(std::uint32_t y, const Level* levels, std::uint32_t first, std::uint32_t step,
+                    std::uint32_t count, std::uint32_t unit);
+  void finish_band();
+  static std::uint8_t mean_level(std::uint64_t total, std::uint64_t weight);
   std::uint64_t coverage(std::uint32_t index, std::uint32_t source) const;
 
   std::uint32_t width_, height_;
@@ -56,11 +78,21 @@ class AreaScaler {
   std::uint64_t num_ = 1, den_ = 1;
   int out_width_ = 0, out_height_ = 0;
   std::vector<Span> columns_, rows_;
-  __extension__ typedef unsigned __int128 Sum;
-  std::vector<Sum> sums_;
+  std::vector<Column> out_columns_;
+  // The weighed sums of each output pixel: an output pixel's total is at most 65535 num_^2, which 64 bits
+  // hold for any factor up to about 2^23; beyond it (a strip millions of pixels long) they are 128 bits.
+  __extension__ typedef unsigned __int128 Wide;
+  std::vector<std::uint64_t> sums_;
+  std::vector<Wide> wide_sums_;
   // One source row's levels weighed along the row, for each output column (one more, never read, for a
   // column's share that falls past the last): at most 65535 x num_, well within 64 bits.
   std::vector<std::uint64_t> row_sums_;
+  // Rows in order: the weighed levels of each source column for output row band_row_ and the next, and
+  // the output rows finished so far.
+  bool in_order_ = false;
+  std::uint32_t band_row_ = 0;
+  std::vector<std::uint64_t> band_, next_band_;
+  std::vector<std::uint8_t> out_;
 };
 
 }  // namespace raduvod
