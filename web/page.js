@@ -311,7 +311,8 @@ var ovaldemoPage = (function () {
       }
       return;
     }
-    // pointerup or pointercancel
+    // pointerup or pointercancel: the finger's last moves may come only with it
+    if (gesture && gesture.two && page.wantEvents) twoFingers(event);
     delete fingers[id];
     if (!gesture) return;
     if (gesture.panning) {
@@ -351,6 +352,7 @@ var ovaldemoPage = (function () {
   }
   // Two fingers, for a program of input events: spread or pinched, they turn the wheel where they are
   // (a step for each quarter of their distance); moved together, they drag with the second key held.
+  // Which of the two a gesture is, is decided once, by what changed more when the fingers first moved.
   var PINCH_STEP = 1.25;
   function twoFingers(event) {
     var ids = Object.keys(fingers);
@@ -359,25 +361,35 @@ var ovaldemoPage = (function () {
     var pa = a.now || a, pb = b.now || b;
     var centre = { clientX: (pa.x + pb.x) / 2, clientY: (pa.y + pb.y) / 2 };
     var distance = Math.max(1, Math.hypot(pa.x - pb.x, pa.y - pb.y));
+    if (!gesture.start) {
+      var da = a, db = b;
+      gesture.start = { distance: Math.max(1, Math.hypot(da.x - db.x, da.y - db.y)),
+                        x: (da.x + db.x) / 2, y: (da.y + db.y) / 2 };
+    }
+    var start = gesture.start;
+    if (!gesture.mode) {
+      // The fingers move one after the other: a pan once both have gone the same way, a pinch once they
+      // have gone different ways or one has gone far while the other stayed.
+      var ax = pa.x - a.x, ay = pa.y - a.y, bx = pb.x - b.x, by = pb.y - b.y;
+      var la = Math.hypot(ax, ay), lb = Math.hypot(bx, by);
+      if (la > STILL_PX / 2 && lb > STILL_PX / 2) gesture.mode = ax * bx + ay * by > 0 ? 'pan' : 'pinch';
+      else if (Math.max(la, lb) > 3 * STILL_PX) gesture.mode = 'pinch';
+      else return;
+      gesture.done = gesture.mode;
+      gesture.steps = 0;
+    }
     var at = position(centre);
-    if (!gesture.pinch) {
-      gesture.pinch = { distance: distance, x: centre.clientX, y: centre.clientY };
+    if (gesture.mode === 'pinch') {
+      var steps = Math.round(Math.log(distance / start.distance) / Math.log(PINCH_STEP));
+      if (steps !== gesture.steps) {
+        pushMouse({ x: at.x, y: at.y, code: 0, wheel: steps - gesture.steps, buttons: 0 });
+        gesture.steps = steps;
+      }
       return;
     }
-    var ratio = distance / gesture.pinch.distance;
-    if (ratio >= PINCH_STEP || ratio <= 1 / PINCH_STEP) {
-      var steps = Math.round(Math.log(ratio) / Math.log(PINCH_STEP));
-      gesture.pinch.distance *= Math.pow(PINCH_STEP, steps);
-      gesture.done = 'pinch';
-      pushMouse({ x: at.x, y: at.y, code: 0, wheel: steps, buttons: gesture.panning ? 2 : 0 });
-      return;
-    }
-    if (Math.hypot(centre.clientX - gesture.pinch.x, centre.clientY - gesture.pinch.y) <= STILL_PX &&
-        !gesture.panning) return;
     if (!gesture.panning) {
       gesture.panning = true;
-      gesture.done = 'pan';
-      var from = position({ clientX: gesture.pinch.x, clientY: gesture.pinch.y });
+      var from = position({ clientX: start.x, clientY: start.y });
       pushMouse({ x: from.x, y: from.y, code: 2, buttons: 2 });
     }
     gesture.panAt = at;

@@ -660,6 +660,49 @@ def check_touch_hint(page, base_url):
     return "the first touch brought the hint %r, which covers none of the canvas" % text
 
 
+def check_pinch(page, base_url):
+    """In the measuring program two fingers spread apart zoom in where they are, and moved together they
+    pan the view, as the wheel and a drag with the second key do."""
+    page.new_tab()
+    page.open(base_url + "/index.html?program=measure&image=measure.png&scale=1&clock=replay&lang=en")
+
+    def views():
+        return [line for line in page.eval("ovaldemoPage.transcript") if line.startswith("view ")]
+
+    def fingers(kind, points):
+        self_points = [dict(x=page.box[0] + x, y=page.box[1] + y, id=i) for i, (x, y) in enumerate(points)]
+        page.send("Input.dispatchTouchEvent", type=kind, touchPoints=self_points)
+
+    def gesture(steps):
+        before, touches = len(views()), page.eval("ovaldemoPage.touches")
+        fingers("touchStart", [steps[0][0]])
+        fingers("touchStart", steps[0])
+        for points in steps[1:]:
+            fingers("touchMove", points)
+        page.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        wait_for("the touch to end", lambda: page.eval("ovaldemoPage.touches > %d" % touches))
+        wait_for("the page to settle", page.settled)
+        return views()[before:]
+
+    spread = gesture([[(226 - 20 * k, 240), (286 + 20 * k, 240)] for k in range(6)])
+    if not spread:
+        raise Failure("two fingers spread apart: no new view")
+    zoom_before = float(views()[0].split()[1]) if len(views()) > len(spread) else None
+    zoom_after = float(spread[-1].split()[1])
+    if zoom_before is not None and not zoom_after > zoom_before:
+        raise Failure("two fingers spread apart: the zoom went from %g to %g" % (zoom_before, zoom_after))
+    panned = gesture([[(200 + 15 * k, 200 + 10 * k), (260 + 15 * k, 200 + 10 * k)] for k in range(8)])
+    if not panned or panned[-1].split()[1] != spread[-1].split()[1]:
+        raise Failure("two fingers moved together: the views %s after %s" % (panned, spread[-1]))
+    # The fingers moved 105 x 70 display pixels: the picture moves with them.
+    zoom = float(spread[-1].split()[1])
+    moved = [(float(a) - float(b)) * zoom for a, b in zip(spread[-1].split()[2:], panned[-1].split()[2:])]
+    if abs(moved[0] - 105) > 3 or abs(moved[1] - 70) > 3:
+        raise Failure("two fingers moved together by 105 x 70 pixels: the view moved by %.1f x %.1f (%s to %s)"
+                      % (moved[0], moved[1], spread[-1], panned[-1]))
+    return "two fingers zoomed in (%s) and panned the view (%s)" % (spread[-1], panned[-1])
+
+
 def check_start_again(page, base_url, native, work):
     """A program that ended says so with a button that starts it again, and the run again is as the first."""
     folder = os.path.join(work, "again")
@@ -832,6 +875,8 @@ def main():
                     touch_script = without_moves(script, os.path.join(work, "touch"))
                     checks.run(check_script, page, base_url, args.native, served, touch_script, "en", work,
                                False, True)
+        if checks.wanted("touch") and os.path.exists(os.path.join(args.page, "ovalmeasure.js")):
+            checks.run(check_pinch, page, base_url)
         if checks.wanted("offline"):
             checks.run(check_offline, page, base_url, server, args.native, work)
         scripts = args.scripts or sorted(os.path.join("examples", f) for f in os.listdir("examples")
