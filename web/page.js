@@ -71,7 +71,8 @@ var ovaldemoPage = (function () {
       running: 'Running.',
       scaleRange: 'a whole number from 1 to 16',
       program: 'demo, tour or measure',
-      touchHint: 'Tap: first key. Long press or two-finger tap: second key.'
+      touchHint: 'Tap: first key. Long press or two-finger tap: second key.',
+      choosePicture: 'Open a picture to measure: the button under the display, or drop it onto the display.'
     },
     ja: {
       notPicture: 'PNG または JPEG のファイルではありません。',
@@ -92,7 +93,8 @@ var ovaldemoPage = (function () {
       running: '実行中。',
       scaleRange: '1 から 16 までの整数',
       program: 'demo、tour または measure',
-      touchHint: 'タップ: 左キー。長押しまたは二本指タップ: 右キー。'
+      touchHint: 'タップ: 左キー。長押しまたは二本指タップ: 右キー。',
+      choosePicture: '測る画像を開いてください: 画面の下のボタンから、または画面にドロップして。'
     }
   };
   function say(key) {
@@ -708,6 +710,9 @@ var ovaldemoPage = (function () {
       page.ended = 2;
       notify(say('fetch', url, error.message), false);
     });
+  } else if (programName === 'measure') {
+    // The measuring program needs a picture: it starts once one is opened.
+    notify(say('choosePicture'), false);
   } else {
     start(null);
   }
