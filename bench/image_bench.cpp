@@ -18,9 +18,7 @@
 #include <string>
 #include <vector>
 
-// jpeglib.h wants size_t and FILE declared first.
-#include <jpeglib.h>
-
+#include "bench/bare_decode.h"
 #include "bench/ratio_reporter.h"
 #include "raduvod/picture_file.h"
 #include "raduvod/png_image.h"
@@ -120,60 +118,11 @@ BENCHMARK(BM_PictureFullOurs)->ArgName("file")->Arg(0)->Arg(2)->Unit(benchmark::
 
 // ---- peers ----
 
-// libpng's plain decode of the file: every row, as the file stores it (8-bit RGB), into one row buffer.
-bool bare_png(const std::string& path, std::vector<png_byte>* row) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_read_info(png, info);
-  const int passes = png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  const png_uint_32 height = png_get_image_height(png, info);
-  row->resize(png_get_rowbytes(png, info));
-  // An interlaced picture is read pass by pass into the one row: each pass's rows, as libpng makes them.
-  for (int pass = 0; pass < passes; ++pass)
-    for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, row->data(), nullptr);
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
-  return true;
-}
-
-// libjpeg-turbo's own decode of the file to gray, every row at full size into one row buffer.
-bool bare_jpeg(const std::string& path, std::vector<JSAMPLE>* row) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  jpeg_decompress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_decompress(&info);
-  jpeg_stdio_src(&info, file);
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_GRAYSCALE;
-  jpeg_start_decompress(&info);
-  row->resize(info.output_width);
-  JSAMPROW pointer = row->data();
-  while (info.output_scanline < info.output_height) jpeg_read_scanlines(&info, &pointer, 1);
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  std::fclose(file);
-  return true;
-}
-
+// The same file decoded by its library alone (bench/bare_decode.c).
 void BM_PictureBareDecode(benchmark::State& state) {
-  const int which = static_cast<int>(state.range(0));
-  const std::string& path = files().pick(which);
-  std::vector<unsigned char> row;
+  const std::string& path = files().pick(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    if (!(which < 2 ? bare_png(path, &row) : bare_jpeg(path, &row))) state.SkipWithError("the peer failed");
-    benchmark::DoNotOptimize(row.data());
+    if (bare_decode(path.c_str()) != 0) state.SkipWithError("the peer failed");
   }
 }
 BENCHMARK(BM_PictureBareDecode)->ArgName("file")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);

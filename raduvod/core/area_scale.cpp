@@ -28,11 +28,14 @@ AreaScaler::AreaScaler(std::uint32_t width, std::uint32_t height, int max_width,
   columns_ = spans(width_, num_, den_);
   rows_ = spans(height_, num_, den_);
   const std::size_t pixels = static_cast<std::size_t>(out_width_) * out_height_;
-  // A band's column holds at most 65535 num_ and a weighed level 65535 den_ (in 32 bits below 65536).
-  in_order_ = rows_in_order && num_ < (std::uint64_t{1} << 23) && den_ < 65536;
+  // In 32 bits a band's whole rows sum at most 65535 (num_ / den_ + 1) and its two shared rows
+  // 2 x 65535 den_.
+  in_order_ = rows_in_order && num_ < (std::uint64_t{1} << 23) && num_ / den_ < 65000 && den_ < 32768;
   if (in_order_) {
+    whole_.assign(width_, 0);
+    shared_.assign(width_, 0);
+    next_shared_.assign(width_, 0);
     band_.assign(width_, 0);
-    next_band_.assign(width_, 0);
     out_.assign(pixels, 0);
   } else if (num_ < (std::uint64_t{1} << 23)) {
     sums_.assign(pixels, 0);
@@ -130,26 +133,36 @@ void AreaScaler::weigh_part_row(const Level* levels, std::uint32_t first, std::u
   }
 }
 
-// Rows in order: a row's levels, weighed by its share of its output row (and of the next, for a row that
-// reaches into it), are added to its column of the band; the band's output row is finished when a row
+// Rows in order: a row that lies wholly in its output row is added to the band's plain sums; one that
+// it shares with the next is weighed by its share of each. The band's output row is finished when a row
 // below it comes.
 template <typename Level>
 void AreaScaler::add_in_order(std::uint32_t y, const Level* levels, std::uint32_t first, std::uint32_t step,
-                              std::uint32_t count, std::uint32_t unit) {
+                              std::uint32_t count, std::uint32_t) {
+  constexpr std::uint32_t unit = sizeof(Level) == 1 ? 257 : 1;  // 8-bit levels count as 16-bit ones
   const Span span = rows_[y];
   while (band_row_ < span.first) finish_band();
+  const std::size_t stride = step;
+  if (span.first_weight == den_) {
+    std::uint32_t* whole = whole_.data() + first;
+    if (step == 1) {
+      for (std::uint32_t k = 0; k < count; ++k) whole[k] += std::uint32_t{levels[k]} * unit;
+    } else {
+      for (std::uint32_t k = 0; k < count; ++k) whole[k * stride] += std::uint32_t{levels[k]} * unit;
+    }
+    return;
+  }
   const std::uint32_t upper = span.first_weight * unit;
   const std::uint32_t lower = static_cast<std::uint32_t>(den_ - span.first_weight) * unit;
-  std::uint64_t* band = band_.data() + first;
-  std::uint64_t* next = next_band_.data() + first;
+  std::uint32_t* shared = shared_.data() + first;
+  std::uint32_t* next = next_shared_.data() + first;
   if (step == 1) {
-    for (std::uint32_t k = 0; k < count; ++k) band[k] += std::uint32_t{levels[k]} * upper;
-    if (lower != 0)
-      for (std::uint32_t k = 0; k < count; ++k) next[k] += std::uint32_t{levels[k]} * lower;
+    for (std::uint32_t k = 0; k < count; ++k) shared[k] += std::uint32_t{levels[k]} * upper;
+    for (std::uint32_t k = 0; k < count; ++k) next[k] += std::uint32_t{levels[k]} * lower;
   } else {
     for (std::uint32_t k = 0; k < count; ++k) {
-      band[std::size_t{k} * step] += std::uint32_t{levels[k]} * upper;
-      next[std::size_t{k} * step] += std::uint32_t{levels[k]} * lower;
+      shared[k * stride] += std::uint32_t{levels[k]} * upper;
+      next[k * stride] += std::uint32_t{levels[k]} * lower;
     }
   }
 }
@@ -157,14 +170,17 @@ void AreaScaler::add_in_order(std::uint32_t y, const Level* levels, std::uint32_
 // The band's output row weighed along the columns and put out as levels; the next band takes its place.
 void AreaScaler::finish_band() {
   if (band_row_ >= static_cast<std::uint32_t>(out_height_)) return;
+  const std::uint64_t den = den_;
+  for (std::uint32_t x = 0; x < width_; ++x) band_[x] = whole_[x] * den + shared_[x];
   weigh_whole_row(band_.data());
   const std::uint64_t cover_y = coverage(band_row_, height_);
   std::uint8_t* out = out_.data() + std::size_t{band_row_} * out_width_;
   for (int i = 0; i < out_width_; ++i) {
     out[i] = mean_level(row_sums_[i], cover_y * coverage(static_cast<std::uint32_t>(i), width_));
   }
-  band_.swap(next_band_);
-  std::fill(next_band_.begin(), next_band_.end(), std::uint64_t{0});
+  std::fill(whole_.begin(), whole_.end(), std::uint32_t{0});
+  shared_.swap(next_shared_);
+  std::fill(next_shared_.begin(), next_shared_.end(), std::uint32_t{0});
   ++band_row_;
 }
 

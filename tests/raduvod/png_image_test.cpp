@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "raduvod/core/area_scale.h"
 #include "tests/raduvod/png_fixtures.h"
 
 namespace raduvod {
@@ -248,6 +249,28 @@ TEST(PictureReduction, AnInterlacedPictureReducesLikeThePlainOne) {
   EXPECT_EQ(interlaced->width, plain->width);
   EXPECT_EQ(interlaced->height, plain->height);
   EXPECT_EQ(interlaced->pixels, plain->pixels);
+}
+
+TEST(PictureReduction, AStripMillionsOfPixelsLongKeepsItsMeans) {
+  // 2^23 + 1 columns into 512: a factor whose sums outgrow 64 bits. Full white stays white, and each
+  // half of a half-black strip keeps its level, whether the rows are said to come in order or not.
+  const std::uint32_t w = (1u << 23) + 1;
+  std::vector<std::uint8_t> row(w, 255);
+  for (bool in_order : {false, true}) {
+    AreaScaler white(w, 1, 512, 480, in_order);
+    white.add_row8(0, row.data(), 0, 1, w);
+    const auto out = white.result();
+    ASSERT_EQ(out.size(), 512u);
+    for (std::uint8_t level : out) ASSERT_EQ(level, 255);
+  }
+  std::fill(row.begin(), row.begin() + w / 2, std::uint8_t{0});
+  AreaScaler half(w, 1, 512, 480);
+  half.add_row8(0, row.data(), 0, 1, w);
+  const auto out = half.result();
+  EXPECT_EQ(out[0], 0);
+  EXPECT_EQ(out[255], 0);
+  EXPECT_EQ(out[256], 255);
+  EXPECT_EQ(out[511], 255);
 }
 
 TEST(PictureReduction, ASmallPictureGoesToTheTopLeftOfABlackMemory) {
