@@ -30,8 +30,9 @@ namespace measure {
 namespace {
 
 constexpr int kDisplayWidth = 512, kDisplayHeight = 480;
-// The bar of buttons along the top, the status line (text row 31) along the bottom.
-constexpr int kButtons = 9, kButtonPitch = 57, kBarHeight = 22;
+// The bar of buttons along the top, each as wide as its label with this gap between, and the status line
+// (text row 31) along the bottom.
+constexpr int kButtons = 10, kButtonGap = 3, kBarHeight = 22;
 constexpr int kStatusRow = 31, kMessageRow = 30, kColumns = 64, kRowPixels = 15;
 constexpr Area kArea{0, kBarHeight + 2, kDisplayWidth, kStatusRow * kRowPixels - kBarHeight - 4};
 // The result block and the help, from text row 2, over a dark ground.
@@ -43,7 +44,8 @@ constexpr double kSnapDisplayPixels = 6, kSnapMinPixels = 2, kSnapMaxPixels = 10
 static_assert(2 * (kSnapMaxPixels + kSnapMargin) + 1 <= 256, "a snap's patch is one read of the picture");
 constexpr double kZoomStep = 1.4142135623730951;
 
-enum class Action { kFit, kNext, kUndo, kWhole, kScale, kSnap, kRefit, kHelp, kQuit, kNone };
+// In the order of the bar's buttons.
+enum class Action { kFit, kNext, kUndo, kDelete, kWhole, kScale, kSnap, kRefit, kHelp, kQuit, kNone };
 
 // The overlay's colours.
 enum Colour : int32_t {
@@ -66,6 +68,8 @@ class Program {
   // Start-up.
   bool load_picture();
   // Input.
+  void draw_buttons();
+  int button_at(int x, int y) const;  // the button under (x, y), -1 for none
   Action key_action(const OwnEvent& e) const;
   void on_press(const OwnEvent& e);
   void on_move(const OwnEvent& e);
@@ -107,6 +111,10 @@ class Program {
   std::string message_;
   std::string status_;  // the status line as shown, written again only when it changes
   Point2 cursor_{kDisplayWidth / 2.0, kDisplayHeight / 2.0};
+  // Where the cursor last was over the picture: what Delete and DEL take the nearest dot to, so that a
+  // touch on DEL removes the dot nearest the touch before it, not the one nearest the button.
+  Point2 last_in_area_ = cursor_;
+  int button_x_[kButtons]{}, button_width_[kButtons]{};
   int dragging_ = -1;        // the dot the first key holds, -1 for none
   bool dragged_ = false;     // whether it has moved since the press
   bool panning_ = false;     // the second key held
@@ -168,7 +176,7 @@ int32_t Program::run() {
   Own_overlaycolour(kOutlier, 0xFF3030);
   Own_overlaycolour(kClickLine, 0x909090);
   Own_overlaycolour(kScaleLine, 0xFF60FF);
-  for (int i = 0; i < kButtons; ++i) Lib_button(i * kButtonPitch, 0, texts_->buttons[i], 1);
+  draw_buttons();
 
   const View whole = whole_view(info_.width, info_.height, kArea);
   whole_zoom_ = whole.zoom;
@@ -183,6 +191,9 @@ int32_t Program::run() {
       Lib_cursormove(e.x, e.y);
       cursor_ = {static_cast<double>(e.x), static_cast<double>(e.y)};
     }
+    if (e.kind != OWN_EVENT_KEY && e.x >= kArea.x0 && e.x < kArea.x0 + kArea.width && e.y >= kArea.y0 &&
+        e.y < kArea.y0 + kArea.height)
+      last_in_area_ = cursor_;
     if (e.kind == OWN_EVENT_PRESS || e.kind == OWN_EVENT_KEY || e.kind == OWN_EVENT_WHEEL) {
       if (!message_.empty()) dirty_ = true;
       message_.clear();
@@ -195,9 +206,8 @@ int32_t Program::run() {
           if (e.y >= kBarHeight) break;  // the press only closes the help, unless it is on a button
         }
         if (e.button == 1 && e.y < kBarHeight) {
-          const int i = e.x / kButtonPitch;
-          if (i < kButtons && e.x - i * kButtonPitch < kButtonPitch - 2 && !act(static_cast<Action>(i)))
-            return failed_ ? 1 : 0;
+          const int i = button_at(e.x, e.y);
+          if (i >= 0 && !act(static_cast<Action>(i))) return failed_ ? 1 : 0;
         } else {
           on_press(e);
         }
@@ -228,10 +238,31 @@ int32_t Program::run() {
   }
 }
 
+void Program::draw_buttons() {
+  int x = 0;
+  for (int i = 0; i < kButtons; ++i) {
+    int32_t width = 0, height = 0;
+    Lib_buttonsize(static_cast<int32_t>(std::strlen(texts_->buttons[i])), &width, &height);
+    button_x_[i] = x;
+    button_width_[i] = width;
+    Lib_button(x, 0, texts_->buttons[i], 1);
+    x += width + kButtonGap;
+  }
+}
+
+int Program::button_at(int x, int y) const {
+  if (y < 0 || y >= kBarHeight) return -1;
+  for (int i = 0; i < kButtons; ++i) {
+    if (x >= button_x_[i] && x < button_x_[i] + button_width_[i]) return i;
+  }
+  return -1;
+}
+
 Action Program::key_action(const OwnEvent& e) const {
   const std::string k = e.key;
   if (k == "Enter") return Action::kFit;
   if (k == "Backspace") return Action::kUndo;
+  if (k == "Delete") return Action::kDelete;
   if (k == "Home") return Action::kWhole;
   if (k.size() != 1) return Action::kNone;
   switch (k[0]) {
@@ -263,8 +294,6 @@ void Program::on_key(const OwnEvent& e) {
     scale_clicks_ = -1;
     message(texts_->cancelled);
     dirty_ = true;
-  } else if (k == "Delete") {
-    remove_dot(session_.nearest(view_.to_picture(cursor_), INFINITY));
   }
 }
 
@@ -279,6 +308,9 @@ bool Program::act(Action a) {
       break;
     case Action::kUndo:
       remove_dot(static_cast<int>(session_.current().dots.size()) - 1);
+      break;
+    case Action::kDelete:
+      remove_dot(session_.nearest(view_.to_picture(last_in_area_), INFINITY));
       break;
     case Action::kWhole:
       set_view(whole_view(info_.width, info_.height, kArea));

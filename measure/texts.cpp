@@ -8,7 +8,7 @@ namespace measure {
 namespace {
 
 const Texts kEnglish{
-    {" FIT ", "NEXT ", "UNDO ", "WHOLE", "SCALE", "SNAP ", "REFIT", "HELP ", "QUIT "},
+    {"FIT", "NEXT", "UNDO", "DEL", "WHOLE", "SCALE", "SNAP", "REFIT", "HELP", "QUIT"},
     "dots", "snap", "no snap",
     "centre", "axes", "tilt", "area", "rms", "outliers", "(algebraic)",
     "Too few dots to fit: %d, at least 5 are needed",
@@ -26,15 +26,15 @@ const Texts kEnglish{
      "Right-key drag or arrows: pan. Wheel, + and -: zoom.",
      "Home/WHOLE: whole picture. Enter/FIT: fit the ellipse.",
      "N/NEXT: keep the object, start the next. Backspace/UNDO.",
-     "Delete: remove the dot nearest the cursor.",
+     "Delete/DEL: remove the dot nearest the cursor or last touch.",
      "C/SCALE: click both ends of a known length, type it (10 mm).",
      "S/SNAP: dots to the edge. R/REFIT: fit without outliers.",
      "Tilt: x axis to major axis, counter-clockwise, 0 to 180.",
-     "+- : standard errors from the fit's covariance. Q/QUIT."}};
+     "+-: standard errors from the geometric fit's covariance. Q/QUIT"}};
 
 const Texts kJapanese{
-    {TEXT_MEASURE_FIT, TEXT_MEASURE_NEXT, TEXT_MEASURE_UNDO, TEXT_MEASURE_WHOLE, TEXT_MEASURE_SCALE,
-     TEXT_MEASURE_SNAP, TEXT_MEASURE_REFIT, TEXT_MEASURE_HELP, TEXT_MEASURE_QUIT},
+    {TEXT_MEASURE_FIT, TEXT_MEASURE_NEXT, TEXT_MEASURE_UNDO, TEXT_MEASURE_DELETE, TEXT_MEASURE_WHOLE,
+     TEXT_MEASURE_SCALE, TEXT_MEASURE_SNAP, TEXT_MEASURE_REFIT, TEXT_MEASURE_HELP, TEXT_MEASURE_QUIT},
     TEXT_MEASURE_DOTS, TEXT_MEASURE_SNAP_ON, TEXT_MEASURE_SNAP_OFF,
     TEXT_MEASURE_CENTRE, TEXT_MEASURE_AXES, TEXT_MEASURE_TILT, TEXT_MEASURE_AREA, TEXT_MEASURE_RMS,
     TEXT_MEASURE_OUTLIERS, TEXT_MEASURE_ALGEBRAIC,

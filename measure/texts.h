@@ -5,7 +5,9 @@
 namespace measure {
 
 struct Texts {
-  const char* buttons[9];  // FIT NEXT UNDO WHOLE SCALE SNAP REFIT HELP QUIT, five bytes each
+  // FIT NEXT UNDO DEL WHOLE SCALE SNAP REFIT HELP QUIT: the bar's labels, each as long as it is
+  // (a button is 8 pixels a byte and its frame), so that the ten fit across the display.
+  const char* buttons[10];
   const char *dots, *snap_on, *snap_off;
   const char *centre, *axes, *tilt, *area, *rms, *outliers, *algebraic;
   const char *too_few /* %d */, *too_many, *no_ellipse, *no_memory, *not_refined;

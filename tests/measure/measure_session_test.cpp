@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -216,7 +217,7 @@ TEST_F(MeasureSession, ExampleMeasuresTheObjectsAsDrawn) {
 
   // The transcript tells the story: a dot taken back, one removed, one flagged and then left out.
   const std::string& t = r.transcript;
-  // Object 1: the misplaced ninth dot taken back, the stray ninth removed, and dot 1 dragged elsewhere.
+  // Object 1: the misplaced ninth dot taken back, two stray ninths removed, and dot 1 dragged elsewhere.
   const std::string first = t.substr(0, t.find("\nobject 1\n"));
   std::vector<std::string> first_dots;
   int undos = 0;
@@ -224,7 +225,7 @@ TEST_F(MeasureSession, ExampleMeasuresTheObjectsAsDrawn) {
     if (line.rfind("dot 1 ", 0) == 0) first_dots.push_back(line);
     undos += line == "undo 9";
   }
-  EXPECT_EQ(undos, 2);
+  EXPECT_EQ(undos, 3);  // UNDO, Delete and DEL
   ASSERT_EQ(first_dots.size(), 2u);
   EXPECT_NE(first_dots[0], first_dots[1]);
   EXPECT_NE(t.find("\noutlier 6 "), std::string::npos);
@@ -339,6 +340,85 @@ TEST(MeasureFailedFit, SaysWhyInWords) {
   }
 }
 
+// ---- the bar of buttons ----
+
+// Every action has a button, for a screen without keys: the ten lie side by side across the display, in
+// either language, as wide as the device draws their labels (8 pixels a byte and 15 of frame).
+TEST(MeasureBar, TheButtonsFitAcrossTheDisplay) {
+  struct Label {
+    const char* shown;  // as the transcript has it
+    const char* bytes;  // as the device draws it
+  };
+  struct Case {
+    const char* language;
+    std::vector<Label> labels;
+  };
+  const Case cases[] = {
+      {"en", {{"FIT", "FIT"}, {"NEXT", "NEXT"}, {"UNDO", "UNDO"}, {"DEL", "DEL"}, {"WHOLE", "WHOLE"},
+              {"SCALE", "SCALE"}, {"SNAP", "SNAP"}, {"REFIT", "REFIT"}, {"HELP", "HELP"}, {"QUIT", "QUIT"}}},
+      {"ja", {{TEXT_MEASURE_FIT_UTF8, TEXT_MEASURE_FIT}, {TEXT_MEASURE_NEXT_UTF8, TEXT_MEASURE_NEXT},
+              {TEXT_MEASURE_UNDO_UTF8, TEXT_MEASURE_UNDO}, {TEXT_MEASURE_DELETE_UTF8, TEXT_MEASURE_DELETE},
+              {TEXT_MEASURE_WHOLE_UTF8, TEXT_MEASURE_WHOLE}, {TEXT_MEASURE_SCALE_UTF8, TEXT_MEASURE_SCALE},
+              {TEXT_MEASURE_SNAP_UTF8, TEXT_MEASURE_SNAP}, {TEXT_MEASURE_REFIT_UTF8, TEXT_MEASURE_REFIT},
+              {TEXT_MEASURE_HELP_UTF8, TEXT_MEASURE_HELP}, {TEXT_MEASURE_QUIT_UTF8, TEXT_MEASURE_QUIT}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    Options o;
+    o.args = {kPicture + ".png", "--results", "r.csv"};
+    o.language = c.language;
+    o.script = "key Q\n";
+    const Outcome r = Start(o);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::vector<std::string> buttons;
+    for (const std::string& line : Lines(r.transcript))
+      if (line.rfind("button ", 0) == 0) buttons.push_back(line);
+    ASSERT_EQ(buttons.size(), c.labels.size()) << r.transcript;
+    int right = 0;  // where the button before ends
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      const std::vector<std::string> w = Words(buttons[i]);
+      ASSERT_EQ(w.size(), 4u) << buttons[i];
+      EXPECT_EQ(w[3], c.labels[i].shown);
+      EXPECT_EQ(w[2], "0");
+      const int x = std::atoi(w[1].c_str());
+      EXPECT_GT(x, i == 0 ? -1 : right) << buttons[i];
+      right = x + 8 * static_cast<int>(std::strlen(c.labels[i].bytes)) + 15 - 1;
+    }
+    EXPECT_LT(right, 512);
+  }
+}
+
+// DEL and Delete take away the dot nearest the last place the cursor had over the picture: with a mouse
+// before it went up to the button, on a touch screen the last place touched.
+TEST(MeasureBar, DeleteTakesTheDotNearestTheLastPlaceOverThePicture) {
+  // Dot 1 just below DEL, dot 2 far from it; the cursor is last over the picture where dot 2 was placed.
+  const std::string dots = "press 1 160 40\nrelease 1 160 40\npress 1 100 300\nrelease 1 100 300\n";
+  const std::string del = "press 1 160 10\nrelease 1 160 10\n";  // DEL
+  struct Case {
+    const char* what;
+    std::string script;
+    const char* removed;
+  };
+  const Case cases[] = {
+      {"a touch on DEL after the dot", dots + del, "undo 2"},
+      {"the mouse from beside dot 2 up to DEL", dots + "move 105 295\nmove 160 10\n" + del, "undo 2"},
+      {"the mouse from beside dot 1 up to DEL", dots + "move 165 45\nmove 160 10\n" + del, "undo 1"},
+      {"the key with the cursor on the bar", dots + "move 105 295\nmove 160 10\nkey Delete\n", "undo 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Options o;
+    o.args = {kPicture + ".png", "--snap", "off", "--results", "r.csv"};
+    o.script = c.script + "key Q\n";
+    const Outcome r = Start(o);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::vector<std::string> undos;
+    for (const std::string& line : Lines(r.transcript))
+      if (line.rfind("undo ", 0) == 0) undos.push_back(line);
+    EXPECT_EQ(undos, std::vector<std::string>{c.removed}) << r.transcript;
+  }
+}
+
 // ---- Japanese ----
 
 TEST(MeasureLanguage, JapaneseShowsTheProgramsOwnTexts) {
@@ -348,9 +428,7 @@ TEST(MeasureLanguage, JapaneseShowsTheProgramsOwnTexts) {
   o.script = "key H\nkey Space\nkey Enter\nkey Q\n";
   const Outcome r = Start(o);
   ASSERT_EQ(r.status, 0) << r.errors;
-  for (const std::string& line :
-       {std::string("button 0 0 ") + TEXT_MEASURE_FIT_UTF8, std::string("button 456 0 ") + TEXT_MEASURE_QUIT_UTF8,
-        std::string("text 1 9 ") + TEXT_MEASURE_HELP_8_UTF8})
+  for (const std::string& line : {std::string("text 1 9 ") + TEXT_MEASURE_HELP_8_UTF8})
     EXPECT_NE(r.transcript.find(line + "\n"), std::string::npos) << line;
   // The fit of no dots says why in Japanese: the message up to its number.
   const std::string too_few = TEXT_MEASURE_TOO_FEW_UTF8;
