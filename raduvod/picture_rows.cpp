@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 
 #include "raduvod/host.h"
 
@@ -114,7 +115,9 @@ std::string too_large_message(std::uint64_t width, std::uint64_t height) {
          std::to_string(kMaxPicturePixels);
 }
 
-bool decode_picture(ByteSource& source, RowSink& sink, std::string* error) {
+namespace {
+
+bool decode_by_signature(ByteSource& source, RowSink& sink, std::string* error) {
   const std::string_view head = source.peek();
   auto starts = [head](std::string_view signature) { return head.substr(0, signature.size()) == signature; };
   if (starts(std::string_view("\x89PNG\r\n\x1a\n", 8))) return decode_png(source, sink, error);
@@ -130,6 +133,20 @@ bool decode_picture(ByteSource& source, RowSink& sink, std::string* error) {
   *error = "is not a PNG, JPEG or TIFF file";
 #endif
   return false;
+}
+
+}  // namespace
+
+bool decode_picture(ByteSource& source, RowSink& sink, std::string* error) {
+  // A decoder's row buffers are as wide as the picture, which may be 2^28 pixels wide; the memory for them
+  // may not be there. (No decoder lets an exception pass through a C library's frames: the allocations
+  // made inside their callbacks do not throw.)
+  try {
+    return decode_by_signature(source, sink, error);
+  } catch (const std::bad_alloc&) {
+    *error = "cannot be read: there is not the memory for its rows";
+    return false;
+  }
 }
 
 }  // namespace raduvod

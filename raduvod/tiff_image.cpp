@@ -6,6 +6,7 @@
 // libtiff reports errors through a handler and a failed call; it does not jump.
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -305,8 +306,11 @@ class PageReader {
     std::uint32_t tile_width = 0, tile_height = 0;
     TIFFGetField(tif_, TIFFTAG_TILEWIDTH, &tile_width);
     TIFFGetField(tif_, TIFFTAG_TILELENGTH, &tile_height);
-    if (tile_width == 0 || tile_height == 0) {
-      reader_.message = "tiles of no size";
+    // A tile larger than the page (rounded up to 16) and than 1024 is not one a writer makes.
+    auto too_long = [](std::uint32_t tile, std::uint32_t page) { return tile > std::max((page + 15) / 16 * 16, 1024u); };
+    if (tile_width == 0 || tile_height == 0 || too_long(tile_width, layout_.width) ||
+        too_long(tile_height, layout_.height)) {
+      reader_.message = "tiles of " + std::to_string(tile_width) + "x" + std::to_string(tile_height) + " pixels";
       return false;
     }
     const bool contig = layout_.planar == PLANARCONFIG_CONTIG || layout_.samples == 1;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include <jpeglib.h>
 
 #include "raduvod/core/area_scale.h"
+#include "raduvod/picture_rows.h"
 #include "raduvod/png_image.h"
 #include "tests/raduvod/picture_fixtures.h"
 #include "tests/raduvod/png_fixtures.h"
@@ -106,6 +108,40 @@ TEST_F(PictureFile, AFileThatCannotBeReadSaysWhy) {
   std::string error;
   EXPECT_FALSE(read_full_picture(::testing::TempDir() + "no-such-picture.png", &error));
   EXPECT_EQ(error, "cannot be opened: No such file or directory");
+}
+
+TEST_F(PictureFile, TheDemosPictureIsReadOnlyUpToItsBound) {
+  const std::string png = png_fixture::encode(random_picture(PNG_COLOR_TYPE_GRAY, 8, 64, 64, 9));
+  const std::string path = write("bound.png", png);
+  std::string error;
+  LoadFailure failure{};
+  // A regular file is refused from its size.
+  EXPECT_FALSE(load_picture(path, 512, 480, png.size() - 1, &error, &failure));
+  EXPECT_EQ(failure, LoadFailure::kTooLarge);
+  EXPECT_TRUE(load_picture(path, 512, 480, png.size(), &error, &failure)) << error;
+  EXPECT_FALSE(load_picture(path + ".missing", 512, 480, png.size(), &error, &failure));
+  EXPECT_EQ(failure, LoadFailure::kOpen);
+
+  // A stream is read up to the bound and one byte more, to see that it goes on.
+  for (std::size_t bound : {png.size() - 1, png.size()}) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::thread writer([&] {
+      std::size_t done = 0;
+      while (done < png.size()) {
+        const ssize_t n = ::write(ends[1], png.data() + done, png.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+      ::close(ends[1]);
+    });
+    ByteSource source(::fdopen(ends[0], "rb"), bound);
+    std::string got(png.size() + 10, '\0');
+    got.resize(source.read(got.data(), got.size()));
+    writer.join();
+    EXPECT_EQ(got, png.substr(0, bound));
+    EXPECT_EQ(source.over_bound(), bound < png.size()) << bound;
+  }
 }
 
 // ---- TIFF ----
