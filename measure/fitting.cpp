@@ -1,9 +1,6 @@
 // The fit of an object: Lib_dcalelps, then the geometric refinement.
 #include "measure/fitting.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "fit/fit.h"
 #include "measure/math/refine.h"
 
@@ -24,14 +21,11 @@ FitOutcome fit_dots(const std::vector<Dot>& dots) {
   if (out.used < kMinDots) return out;
   double cx = 0, cy = 0, major = 0, minor = 0, tilt = 0;
   const int32_t code = Lib_dcalelps(out.used, points.data(), &cx, &cy, &major, &minor, &tilt);
-  if (code != 0 || !(minor > 0)) {
+  if (code != 0 || !(major > 0 && minor > 0)) {
     out.failure = code == -1 || code == -3 ? FitFailure::kNoMemory : FitFailure::kNoEllipse;
     return out;
   }
-  // The library's tilt turns from +x towards +y, as the picture's y axis points down.
-  double angle = std::fmod(tilt * std::numbers::pi / 180, std::numbers::pi);
-  if (angle < 0) angle += std::numbers::pi;
-  const GeometricFit g = refine_fit(used, Ellipse{cx, cy, major, minor, angle});
+  const GeometricFit g = refine_fit(used, from_library_fit(cx, cy, major, minor, tilt));
 
   Fit fit;
   fit.ellipse = g.ellipse;
