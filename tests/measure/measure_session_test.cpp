@@ -177,7 +177,7 @@ TEST_F(MeasureSession, ExampleMeasuresTheObjectsAsDrawn) {
   ASSERT_EQ(r.status, 0) << r.errors;
   const auto objects = Csv(r.dir + "/r.csv");
   ASSERT_EQ(objects.size(), 3u) << ReadFile(r.dir + "/r.csv");
-  const int dots[] = {8, 12, 10};     // after the undo and the Delete; the outlier stays in the file
+  const int dots[] = {8, 12, 10};    // after the undo, Delete and DEL; the outlier stays in the file
   const int outliers[] = {0, 1, 0};  // the planted one, left out by REFIT
   for (int i = 0; i < 3; ++i) {
     const auto& row = objects[static_cast<std::size_t>(i)];
