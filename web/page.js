@@ -271,7 +271,8 @@ var ovaldemoPage = (function () {
 
   // ---- touch ----
   // A tap is the first key where the finger was; a press held still for LONG_PRESS_MS (or longer) is the
-  // second key, and so is a tap of two fingers; a finger that moves drags the cursor and presses nothing.
+  // second key, and so is a tap of two fingers; a finger that moves drags the cursor (with the first key
+  // held, for a program of input events).
   var fingers = {};     // by pointer id: {start, at, x, y, moved}
   var gesture = null;   // the touch under way: {first, long (timer), done, two}
   function touch(event) {
@@ -305,9 +306,17 @@ var ovaldemoPage = (function () {
       if (gesture && gesture.two && page.wantEvents) return twoFingers(event);
       if (finger.moved && gesture && id === gesture.first && !gesture.two) {
         clearTimeout(gesture.long);
-        gesture.done = gesture.done || 'drag';
+        if (!gesture.done) {
+          gesture.done = 'drag';
+          // For a program of input events the finger drags with the first key held (a dot, in the
+          // measuring program); for the demo it only moves the cursor.
+          if (page.wantEvents) {
+            gesture.dragging = true;
+            pushMouse({ x: finger.at.x, y: finger.at.y, code: 1, buttons: 1 });
+          }
+        }
         var p = position(event);
-        pushMouse({ x: p.x, y: p.y, code: 0 });
+        pushMouse({ x: p.x, y: p.y, code: 0, buttons: gesture.dragging ? 1 : 0 });
       } else if (finger.moved && gesture && gesture.two) {
         gesture.done = gesture.done || 'moved';
       }
@@ -317,6 +326,11 @@ var ovaldemoPage = (function () {
     if (gesture && gesture.two && page.wantEvents) twoFingers(event);
     delete fingers[id];
     if (!gesture) return;
+    if (gesture.dragging && id === gesture.first) {
+      var end = position(event);
+      pushMouse({ x: end.x, y: end.y, code: 0, release: 1, buttons: 0 });
+      gesture.dragging = false;
+    }
     if (gesture.panning) {
       var at = gesture.panAt;
       pushMouse({ x: at.x, y: at.y, code: 0, release: 2, buttons: 0 });

@@ -230,6 +230,11 @@ class Page:
         return Image.open(io.BytesIO(base64.b64decode(shot["data"]))).convert("RGB")
 
 
+def next_words(path, number):
+    """The words of the script's next line after line number."""
+    return next((words for n, words in script_lines(path) if n > number), [])
+
+
 def script_lines(path):
     for number, raw in enumerate(open(path, encoding="utf-8"), 1):
         line = raw.split("#", 1)[0].strip() if not raw.lstrip().startswith("type ") else raw.rstrip("\n")
@@ -289,6 +294,7 @@ def replay(page, url, script, native_folder, touch=False, open_picture=None):
     # A script with release lines lets its keys go itself (a program of input events hears both).
     releases = any(words[0] == "release" for _, words in script_lines(script))
     held = 0
+    dragging = None
     for number, words in script_lines(script):
         where = "%s:%d" % (os.path.basename(script), number)
         if page.eval("ovaldemoPage.ended") is not None:
@@ -297,7 +303,7 @@ def replay(page, url, script, native_folder, touch=False, open_picture=None):
         if kind == "move":
             page.mouse("mouseMoved", int(words[1]), int(words[2]),
                        "left" if held & 1 else ("right" if held & 2 else "none"), buttons=held)
-        elif kind == "press" and releases and not touch:
+        elif kind == "press" and releases:
             button = "left" if words[1] == "1" else "right"
             held |= 1 if words[1] == "1" else 2
             page.mouse("mousePressed", int(words[2]), int(words[3]), button, buttons=held)
@@ -307,7 +313,24 @@ def replay(page, url, script, native_folder, touch=False, open_picture=None):
             page.mouse("mouseReleased", int(words[2]), int(words[3]), button, buttons=held)
         elif kind == "wheel":
             page.mouse("mouseWheel", int(words[2]), int(words[3]), deltaX=0, deltaY=-100 * int(words[1]))
-        elif kind == "press" and touch:
+        elif touch and releases and kind == "press" and words[1] == "1" and not dragging and \
+                next_words(script, number)[:2] != ["release", "1"]:
+            # A finger put down that drags: its moves and its lift follow.
+            dragging = (int(words[2]), int(words[3]))
+            drag_touches = page.eval("ovaldemoPage.touches")
+            page.send("Input.dispatchTouchEvent", type="touchStart", touchPoints=[dict(
+                x=page.box[0] + dragging[0] + 0.5, y=page.box[1] + dragging[1] + 0.5, id=0)])
+            continue
+        elif touch and dragging and kind == "move":
+            page.send("Input.dispatchTouchEvent", type="touchMove", touchPoints=[dict(
+                x=page.box[0] + int(words[1]) + 0.5, y=page.box[1] + int(words[2]) + 0.5, id=0)])
+        elif touch and dragging and kind == "release":
+            page.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            wait_for(where + ": the touch to end", lambda: page.eval("ovaldemoPage.touches > %d" % drag_touches))
+            dragging = None
+        elif touch and releases and kind == "release" and words[1] == "1":
+            continue  # a tap's release came with it
+        elif kind == "press" and touch and not (releases and words[1] == "2"):
             # The first key is a tap; the second a long press and a tap of two fingers in turn.
             x, y = int(words[2]), int(words[3])
             try:
@@ -565,18 +588,49 @@ def measure_load(page, url, server_log, folder):
     return served_bytes(server_log, folder, start_offset, end_offset), seconds
 
 
+# How far a finger goes before it drags rather than taps, in device pixels at scale 1 (the page's STILL_PX).
+STILL_PX = 10
+
+
 def without_moves(script, folder):
-    """The script without its move lines, in a folder of its own: a finger cannot hover, so a session by
-    touch has no moves, and it is compared from its first touch on (the cursor where no input has put it
-    yet is not a matter of touch)."""
+    """The script as a session by touch plays it, in a folder of its own: a finger cannot hover, so it has
+    no moves but those of a drag, and it is compared from its first touch on (the cursor where no input has
+    put it yet is not a matter of touch). In a script of releases a press of the first key let go where it
+    was is a tap, whose release comes with it; a drag's moves start once the finger has gone STILL_PX."""
     os.makedirs(folder, exist_ok=True)
     out = os.path.join(folder, os.path.basename(script))
-    pressed = False
-    with open(script, encoding="utf-8") as f, open(out, "w", encoding="utf-8") as o:
-        for line in f:
-            first = line.split()[:1]
+    lines = open(script, encoding="utf-8").read().splitlines(True)
+    words = [line.split("#", 1)[0].split() if not line.lstrip().startswith("type ") else ["type"] for line in lines]
+    releases = any(w[:1] == ["release"] for w in words)
+    pressed, held, skip, start = False, 0, set(), None
+    with open(out, "w", encoding="utf-8") as o:
+        for i, (line, w) in enumerate(zip(lines, words)):
+            first = w[:1]
+            if i in skip:
+                continue
+            if first == ["press"] and releases and w[1] == "1":
+                end = next((j for j in range(i + 1, len(words)) if words[j][:2] == ["release", "1"]), None)
+                if end is None or not any(words[j][:1] == ["move"] for j in range(i + 1, end)):
+                    o.write(line)
+                    if end is not None:
+                        o.write(lines[end])
+                        skip.add(end)
+                    pressed = True
+                    continue
+                start = (int(w[2]), int(w[3]))
+            if first == ["press"]:
+                held |= int(w[1])
+            if first == ["release"]:
+                held &= ~int(w[1])
+                start = None
             pressed = pressed or first == ["press"]
-            if first != ["move"] and (pressed or first != ["capture"]):
+            if first == ["move"]:
+                if not held:
+                    continue
+                if start and (abs(int(w[1]) - start[0]) ** 2 + abs(int(w[2]) - start[1]) ** 2) ** 0.5 <= STILL_PX:
+                    continue
+                start = None
+            if pressed or first != ["capture"]:
                 o.write(line)
     return out
 
@@ -870,7 +924,7 @@ def main():
             checks.run(check_picture_files, page, base_url, args.native, served, work)
         if checks.wanted("touch"):
             checks.run(check_touch_hint, page, base_url)
-            for script in (os.path.join("examples", f) for f in ("too-few.txt", "tour.txt")):
+            for script in (os.path.join("examples", f) for f in ("too-few.txt", "tour.txt", "measure.txt")):
                 if os.path.exists(script):
                     touch_script = without_moves(script, os.path.join(work, "touch"))
                     checks.run(check_script, page, base_url, args.native, served, touch_script, "en", work,
