@@ -171,22 +171,25 @@ void BM_FontLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_FontLoad)->Unit(benchmark::kMillisecond);
 
-// The font as the device loads it at a start without its glyphs kept: the file read, its glyphs taken
-// (so the buffer's page faults are counted each time, as each such start has them).
+// The font as the device loads it at a start without its glyphs kept: the file read a piece at a time,
+// each piece's glyphs taken.
 void BM_FontReadAndLoad(benchmark::State& state) {
   const std::string path = "/usr/share/unifont/unifont_jp.hex";
   std::string error;
-  if (!raduvod::host_read_file(path, &error)) {
-    state.SkipWithError("no unifont_jp.hex");
-    return;
-  }
   std::size_t bytes = 0;
   for (auto _ : state) {
-    auto text = raduvod::host_read_file(path, &error);
+    raduvod::HexFontReader reader;
     raduvod::Font font;
-    if (!text || !font.load_hex(*text, &error)) state.SkipWithError(error.c_str());
+    bytes = 0;
+    const bool read = raduvod::host_read_pieces(path, &error, SIZE_MAX, nullptr, [&](std::string_view piece) {
+      bytes += piece.size();
+      reader.add(piece);
+    });
+    if (!read || !reader.finish(&font, &error)) {
+      state.SkipWithError(read ? error.c_str() : "no unifont_jp.hex");
+      return;
+    }
     benchmark::DoNotOptimize(font.glyph_count());
-    bytes = text ? text->size() : 0;
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }

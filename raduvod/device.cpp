@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "raduvod/frontends/frontends.h"
 #include "raduvod/host.h"
@@ -203,26 +204,36 @@ std::unique_ptr<Font> load_font(const std::string& path, std::string* error,
         return font;
     }
   }
-  std::string reason;
-  bool too_large = false;
-  auto text = host_read_file(path, &reason, kMaxFontBytes, &too_large);
+  // The text a piece at a time, never held whole (the glyph file is megabytes, of which a few hundred
+  // kilobytes are glyphs); a file of compact glyphs is kept whole, as the font takes it.
+  std::string reason, compact;
+  bool too_large = false, first = true, is_compact = false;
+  HexFontReader reader;
+  const bool read = host_read_pieces(path, &reason, kMaxFontBytes, &too_large, [&](std::string_view piece) {
+    if (std::exchange(first, false)) is_compact = piece.starts_with("OVGLYPHS");
+    if (is_compact) {
+      compact.append(piece);
+    } else {
+      reader.add(piece);
+    }
+  });
   if (too_large) {
     *error = "RADUVOD_FONT: the font " + path + " is larger than " + std::to_string(kMaxFontBytes) +
              " bytes, the most that is read of a glyph file";
     return nullptr;
   }
-  if (!text) {
+  if (!read) {
     *error = "cannot read the font " + path + " (" + reason +
              "): install the Debian package unifont, or set RADUVOD_FONT to a unifont .hex file";
     return nullptr;
   }
   auto font = std::make_unique<Font>();
-  if (text->starts_with("OVGLYPHS")) {
-    if (font->load_compact(*text, kCompactFontSource)) return font;
+  if (is_compact) {
+    if (font->load_compact(compact, kCompactFontSource)) return font;
     *error = "RADUVOD_FONT: the font " + path + " holds compact glyphs that are damaged or of another format";
     return nullptr;
   }
-  if (!font->load_hex(*text, &reason)) {
+  if (!reader.finish(font.get(), &reason)) {
     *error = "RADUVOD_FONT: the font " + path + " is not usable: " + reason;
     return nullptr;
   }

@@ -108,6 +108,35 @@ std::optional<std::string> host_read_file(const std::string& path, std::string* 
   return read_open_file(file, error, max_bytes, too_large);
 }
 
+bool host_read_pieces(const std::string& path, std::string* error, std::size_t max_bytes, bool* too_large,
+                      const std::function<void(std::string_view)>& take) {
+  std::FILE* file = open_to_read(path, error);
+  if (file == nullptr) return false;
+  auto refuse = [&] {
+    host_fclose(file);
+    *error = too_large_reason(max_bytes);
+    if (too_large != nullptr) *too_large = true;
+    return false;
+  };
+  struct stat info {};
+  const int fd = ::fileno(file);
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      static_cast<std::uintmax_t>(info.st_size) > max_bytes)
+    return refuse();
+  auto* read = host().fread_fn ? host().fread_fn : &std::fread;
+  char chunk[65536];
+  std::size_t total = 0;
+  for (;;) {
+    const std::size_t got = read(chunk, 1, sizeof chunk, file);
+    total += got;
+    if (total > max_bytes) return refuse();
+    if (got > 0) take(std::string_view(chunk, got));
+    if (got < sizeof chunk) break;  // the end, or an error (the host's ferror is not registered)
+  }
+  host_fclose(file);
+  return true;
+}
+
 namespace {
 
 // Writes the bytes and closes the file; then(file) runs after a whole write, before the close. False with a

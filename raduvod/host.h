@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,12 @@ std::optional<std::string> host_getenv(const char* name);
 // The bytes are copied, never mapped: a file cut short after it was read costs its reader nothing.
 std::optional<std::string> host_read_file(const std::string& path, std::string* error,
                                           std::size_t max_bytes = SIZE_MAX, bool* too_large = nullptr);
+// Reads a whole file a piece at a time through a buffer of its own, handing each piece in order to take;
+// false (and a reason in *error) when it cannot be opened, or when it holds more than max_bytes (then
+// *too_large is set; a regular file that large is refused from its size, unread). Nothing of the file is
+// kept, so a file cut short while it is read only ends sooner.
+bool host_read_pieces(const std::string& path, std::string* error, std::size_t max_bytes, bool* too_large,
+                      const std::function<void(std::string_view)>& take);
 // Writes (mode "wb") or appends ("ab") bytes to a file; false with a reason in *error.
 bool host_write_file(const std::string& path, std::string_view bytes, const char* mode, std::string* error);
 // Writes bytes as the whole of a file like host_write_file(..., "wb"), but a plain file that is already

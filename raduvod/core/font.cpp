@@ -310,20 +310,32 @@ uint16_t Glyph::cell_row(int k) const {
   return rows[k + 1];
 }
 
-bool Font::load_hex(std::string_view hex_text, std::string* error) {
-  auto fail = [&](std::string message) {
-    if (error) *error = std::move(message);
-    return false;
-  };
+// What a reader has taken of the text so far.
+struct HexFontReader::State {
   Taken taken;
   WantedCursor cursor;
+  std::size_t line_no = 0;
+  std::string carry;    // the start of a line that a later piece ends
+  std::string failure;  // what is wrong with the text, once something is
 
-  const char* p = hex_text.data();
-  const char* const end = p + hex_text.size();
   // A line that starts this far from the end is read without checking for the end: a code point of up to
   // 6 digits, ':', 64 glyph digits and CR LF.
-  constexpr std::ptrdiff_t kFastSpan = 6 + 1 + 64 + 2;
-  std::size_t line_no = 0;
+  static constexpr std::ptrdiff_t kFastSpan = 6 + 1 + 64 + 2;
+  // The longest glyph line without its line feed.
+  static constexpr std::size_t kLongestLine = kFastSpan - 1;
+
+  bool fail(std::string message) {
+    failure = std::move(message);
+    return false;
+  }
+  // Reads the lines of text, which ends where a line ends or is the last of the whole text; false at the
+  // first malformed one.
+  bool lines(std::string_view text);
+};
+
+bool HexFontReader::State::lines(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
   while (p < end) {
     ++line_no;
     if (end - p >= kFastSpan) {
@@ -397,26 +409,62 @@ bool Font::load_hex(std::string_view hex_text, std::string* error) {
     if (!decode_rows(q, payload, &g)) return fail("line " + std::to_string(line_no) + ": bad hex digit");
     taken.take(cp, g, cursor.find(cp));
   }
+  return true;
+}
+
+HexFontReader::HexFontReader() : state_(std::make_unique<State>()) {}
+HexFontReader::~HexFontReader() = default;
+
+bool HexFontReader::add(std::string_view piece) {
+  State& s = *state_;
+  if (!s.failure.empty()) return false;
+  // The line that the last piece began, ended by this one or carried on.
+  if (!s.carry.empty()) {
+    const std::size_t eol = piece.find('\n');
+    s.carry.append(piece.substr(0, eol == std::string_view::npos ? piece.size() : eol + 1));
+    if (eol == std::string_view::npos) return s.carry.size() <= State::kLongestLine || s.lines(s.carry);
+    piece.remove_prefix(eol + 1);
+    if (!s.lines(s.carry)) return false;
+    s.carry.clear();
+  }
+  // The whole lines of the piece where they are, the start of the last one kept.
+  const std::size_t last = piece.rfind('\n');
+  const std::size_t whole = last == std::string_view::npos ? 0 : last + 1;
+  if (whole != 0 && !s.lines(piece.substr(0, whole))) return false;
+  s.carry.assign(piece.substr(whole));
+  // A line longer than any glyph line is malformed already (and says so as it would whole).
+  return s.carry.size() <= State::kLongestLine || s.lines(s.carry);
+}
+
+bool HexFontReader::finish(Font* font, std::string* error) {
+  State& s = *state_;
+  auto fail = [&](std::string message) {
+    if (error) *error = std::move(message);
+    return false;
+  };
+  if (s.failure.empty() && !s.carry.empty() && s.lines(s.carry)) s.carry.clear();
+  if (!s.failure.empty()) return fail(s.failure);
+  Taken& taken = s.taken;
   for (int c = 'A'; c <= 'z'; ++c) {
     if (c > 'Z' && c < 'a') continue;
     if (!taken.has_one[c]) return fail(std::string("no glyph for the letter ") + static_cast<char>(c));
   }
 
-  one_byte_ = std::move(taken.one_byte);
-  two_byte_ = std::move(taken.two_byte);
-  has_one_byte_ = std::move(taken.has_one);
-  two_byte_slot_ = std::move(taken.two_byte_slot);
-  block_.reset();
-  one_byte_at_ = one_byte_.data();
-  has_one_byte_at_ = has_one_byte_.data();
-  two_byte_at_ = two_byte_.data();
-  two_byte_slot_at_ = two_byte_slot_.data();
-  two_byte_count_ = two_byte_.size();
-  count_ = taken.count;
+  font->one_byte_ = std::move(taken.one_byte);
+  font->two_byte_ = std::move(taken.two_byte);
+  font->has_one_byte_ = std::move(taken.has_one);
+  font->two_byte_slot_ = std::move(taken.two_byte_slot);
+  font->block_.reset();
+  font->one_byte_at_ = font->one_byte_.data();
+  font->has_one_byte_at_ = font->has_one_byte_.data();
+  font->two_byte_at_ = font->two_byte_.data();
+  font->two_byte_slot_at_ = font->two_byte_slot_.data();
+  font->two_byte_count_ = font->two_byte_.size();
+  font->count_ = taken.count;
   const bool have_fffd = taken.have_fffd;
   const Glyph& fffd = taken.fffd;
-  replacement_narrow_ = have_fffd ? fit_width(fffd, 8) : box_glyph(8);
-  replacement_wide_ = have_fffd ? fit_width(fffd, 16) : box_glyph(16);
+  font->replacement_narrow_ = have_fffd ? fit_width(fffd, 8) : box_glyph(8);
+  font->replacement_wide_ = have_fffd ? fit_width(fffd, 16) : box_glyph(16);
   if (have_fffd && fffd.width == 8) {
     // Centring would leave a narrow sign in a wide cell; doubling each pixel fills the cell.
     Glyph wide;
@@ -427,9 +475,15 @@ bool Font::load_hex(std::string_view hex_text, std::string* error) {
         if (fffd.rows[r] & (0x8000 >> i)) row |= static_cast<uint16_t>(0xC000 >> (2 * i));
       wide.rows[r] = row;
     }
-    replacement_wide_ = fit_width(wide, 16);
+    font->replacement_wide_ = fit_width(wide, 16);
   }
   return true;
+}
+
+bool Font::load_hex(std::string_view hex_text, std::string* error) {
+  HexFontReader reader;
+  reader.add(hex_text);
+  return reader.finish(this, error);
 }
 
 const Glyph& Font::glyph(uint16_t code) const {

@@ -34,6 +34,29 @@ Glyph box_glyph(int width);
 // folded by FNV-1a.
 uint64_t compact_checksum(std::string_view payload);
 
+class Font;
+
+// Reads unifont .hex text given a piece at a time, cut anywhere, so that the whole text need never be
+// held at once: add() each piece in order, then finish(). Font::load_hex() is the same for a text held
+// whole.
+class HexFontReader {
+ public:
+  HexFontReader();
+  ~HexFontReader();
+  HexFontReader(const HexFontReader&) = delete;
+  HexFontReader& operator=(const HexFontReader&) = delete;
+
+  // False once the text is known to be malformed (finish() then says where).
+  bool add(std::string_view piece);
+  // The glyphs of the whole text into font, as Font::load_hex() takes them; false with its message, and
+  // the font unchanged, for a malformed text.
+  bool finish(Font* font, std::string* error);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 class Font {
  public:
   Font();
@@ -67,6 +90,8 @@ class Font {
   bool load_compact(std::shared_ptr<const void> owner, std::string_view bytes, std::string_view source);
 
  private:
+  friend class HexFontReader;
+
   // The glyphs the lookups read: in the vectors below for a font parsed from text, in the block for one
   // taken from a compact block. Null before anything is loaded.
   const Glyph* one_byte_at_ = nullptr;    // 256 entries

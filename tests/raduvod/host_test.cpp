@@ -30,10 +30,14 @@ TEST(HostReadFile, GivesBackEveryByteOfFilesAroundTheChunkSize) {
     std::string error;
     bool too_large = false;
     auto text = raduvod::host_read_file(path, &error, 1 << 20, &too_large);
+    std::string pieces;
+    EXPECT_TRUE(raduvod::host_read_pieces(path, &error, 1 << 20, &too_large,
+                                          [&](std::string_view piece) { pieces += piece; }));
     std::remove(path.c_str());
     ASSERT_TRUE(text.has_value()) << size << ": " << error;
     EXPECT_FALSE(too_large);
     EXPECT_EQ(*text, bytes) << size;
+    EXPECT_EQ(pieces, bytes) << size;
   }
 }
 
@@ -45,6 +49,18 @@ TEST(HostReadFile, RefusesAFileLargerThanTheBoundAndTakesOneOfExactlyIt) {
   EXPECT_FALSE(raduvod::host_read_file(path, &error, 69999, &too_large).has_value());
   EXPECT_TRUE(too_large);
   EXPECT_EQ(error, "it holds more than 69999 bytes");
+  // In pieces: refused from the file's size, before a byte is read; a device without end, at the bound.
+  std::size_t given = 0;
+  const auto count = [&](std::string_view piece) { given += piece.size(); };
+  too_large = false;
+  EXPECT_FALSE(raduvod::host_read_pieces(path, &error, 69999, &too_large, count));
+  EXPECT_TRUE(too_large);
+  EXPECT_EQ(given, 0u);
+  EXPECT_EQ(error, "it holds more than 69999 bytes");
+  too_large = false;
+  EXPECT_FALSE(raduvod::host_read_pieces("/dev/zero", &error, 100000, &too_large, count));
+  EXPECT_TRUE(too_large);
+  EXPECT_LE(given, 100000u);
   too_large = false;
   auto text = raduvod::host_read_file(path, &error, 70000, &too_large);
   std::remove(path.c_str());
@@ -56,6 +72,9 @@ TEST(HostReadFile, RefusesAFileLargerThanTheBoundAndTakesOneOfExactlyIt) {
 TEST(HostReadFile, NamesWhyAMissingFileCannotBeRead) {
   std::string error;
   EXPECT_FALSE(raduvod::host_read_file(temp_path("missing"), &error, 100, nullptr).has_value());
+  EXPECT_EQ(error, "No such file or directory");
+  error.clear();
+  EXPECT_FALSE(raduvod::host_read_pieces(temp_path("missing"), &error, 100, nullptr, [](std::string_view) {}));
   EXPECT_EQ(error, "No such file or directory");
 }
 

@@ -333,6 +333,33 @@ TEST(Font, CompactFormRefusesDamagedBlocks) {
   }
 }
 
+// The text given to a HexFontReader in pieces of the given size.
+bool load_in_pieces(std::string_view text, std::size_t size, Font* font, std::string* error) {
+  HexFontReader reader;
+  for (std::size_t at = 0; at < text.size(); at += size) reader.add(text.substr(at, size));
+  return reader.finish(font, error);
+}
+
+// Pieces cut anywhere, CR LF included, give the font that the whole text gives.
+TEST(Font, TextInPiecesLoadsAsWhole) {
+  std::string crlf;
+  for (const char c : tiny_font()) {
+    if (c == '\n' && (crlf.empty() || crlf.back() != '\r')) crlf += '\r';
+    crlf += c;
+  }
+  for (const std::string& text : {hex_text(), tiny_font(), crlf}) {
+    if (text.empty()) continue;  // unifont is not installed
+    Font whole;
+    std::string error;
+    ASSERT_TRUE(whole.load_hex(text, &error)) << error;
+    for (const std::size_t piece : {1, 2, 71, 72, 73, 74, 65536}) {
+      Font f;
+      ASSERT_TRUE(load_in_pieces(text, piece, &f, &error)) << piece << ": " << error;
+      EXPECT_EQ(f.save_compact("x"), whole.save_compact("x")) << piece;
+    }
+  }
+}
+
 TEST(Font, NamesTheFirstMalformedLineWhereverItStands) {
   const std::string zeros32(32, '0'), zeros64(64, '0');
   struct Bad {
@@ -355,6 +382,9 @@ TEST(Font, NamesTheFirstMalformedLineWhereverItStands) {
       {"0041:" + std::string(31, '0') + "G", "bad hex digit"},  // a glyph the code page uses
       {"6955:" + zeros64.substr(1) + "\x80", "bad hex digit"},
       {"6955:" + zeros32 + "\r" + std::string(31, '0'), "bad hex digit"},
+      // Longer than any glyph line, so that a reader given pieces knows it before the line ends.
+      {"0100:" + std::string(100, '0'), "a glyph has 32 or 64 hex digits"},
+      {std::string(100, '1') + ":" + zeros32, "bad code point"},
   };
   const std::string font = tiny_font();  // 96 lines
   for (const Bad& b : bad) {
@@ -372,6 +402,11 @@ TEST(Font, NamesTheFirstMalformedLineWhereverItStands) {
       EXPECT_FALSE(f.load_hex(text, &error)) << b.line;
       EXPECT_EQ(error, "line " + std::to_string(line_no) + ": " + b.message) << b.line;
       EXPECT_EQ(f.glyph_count(), 0u);
+      for (const std::size_t piece : {1, 5, 72, 73, 4096}) {
+        error.clear();
+        EXPECT_FALSE(load_in_pieces(text, piece, &f, &error)) << b.line << ", pieces of " << piece;
+        EXPECT_EQ(error, "line " + std::to_string(line_no) + ": " + b.message) << b.line << ", pieces of " << piece;
+      }
     }
   }
 }
