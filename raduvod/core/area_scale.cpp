@@ -33,6 +33,9 @@ AreaScaler::AreaScaler(std::uint32_t width, std::uint32_t height, int max_width,
   in_order_ = rows_in_order && num_ < (std::uint64_t{1} << 23) && num_ / den_ < 65000 && den_ < 32768;
   if (in_order_) {
     whole_.assign(width_, 0);
+    // A band holds at most num_ / den_ + 1 whole rows; 257 of 255 fit 16 bits.
+    narrow_whole_ = num_ / den_ < 256;
+    if (narrow_whole_) whole8_.assign(width_, 0);
     shared_.assign(width_, 0);
     next_shared_.assign(width_, 0);
     band_.assign(width_, 0);
@@ -144,6 +147,17 @@ void AreaScaler::add_in_order(std::uint32_t y, const Level* levels, std::uint32_
   while (band_row_ < span.first) finish_band();
   const std::size_t stride = step;
   if (span.first_weight == den_) {
+    if constexpr (sizeof(Level) == 1) {
+      if (narrow_whole_) {
+        std::uint16_t* whole = whole8_.data() + first;
+        if (step == 1) {
+          for (std::uint32_t k = 0; k < count; ++k) whole[k] = static_cast<std::uint16_t>(whole[k] + levels[k]);
+        } else {
+          for (std::uint32_t k = 0; k < count; ++k) whole[k * stride] = static_cast<std::uint16_t>(whole[k * stride] + levels[k]);
+        }
+        return;
+      }
+    }
     std::uint32_t* whole = whole_.data() + first;
     if (step == 1) {
       for (std::uint32_t k = 0; k < count; ++k) whole[k] += std::uint32_t{levels[k]} * unit;
@@ -171,7 +185,12 @@ void AreaScaler::add_in_order(std::uint32_t y, const Level* levels, std::uint32_
 void AreaScaler::finish_band() {
   if (band_row_ >= static_cast<std::uint32_t>(out_height_)) return;
   const std::uint64_t den = den_;
-  for (std::uint32_t x = 0; x < width_; ++x) band_[x] = whole_[x] * den + shared_[x];
+  if (narrow_whole_) {
+    for (std::uint32_t x = 0; x < width_; ++x) band_[x] = (whole8_[x] * 257u + whole_[x]) * den + shared_[x];
+    std::fill(whole8_.begin(), whole8_.end(), std::uint16_t{0});
+  } else {
+    for (std::uint32_t x = 0; x < width_; ++x) band_[x] = whole_[x] * den + shared_[x];
+  }
   weigh_whole_row(band_.data());
   const std::uint64_t cover_y = coverage(band_row_, height_);
   std::uint8_t* out = out_.data() + std::size_t{band_row_} * out_width_;

@@ -88,10 +88,13 @@ class AreaScaler {
   // column's share that falls past the last): at most 65535 x num_, well within 64 bits.
   std::vector<std::uint64_t> row_sums_;
   // Rows in order, for output row band_row_ and the next, in each source column: the plain sum of the
-  // levels of the rows that lie wholly in the output row (each of weight den_), and the weighed levels of
-  // the rows that it shares with a neighbour; and the output rows finished so far.
+  // levels of the rows that lie wholly in the output row (each of weight den_; 8-bit levels as they are,
+  // in 16 bits while a band holds at most 257 rows, and 16-bit ones), and the weighed levels of the rows
+  // that it shares with a neighbour; and the output rows finished so far.
   bool in_order_ = false;
+  bool narrow_whole_ = false;
   std::uint32_t band_row_ = 0;
+  std::vector<std::uint16_t> whole8_;
   std::vector<std::uint32_t> whole_, shared_, next_shared_;
   std::vector<std::uint64_t> band_;
   std::vector<std::uint8_t> out_;
