@@ -213,7 +213,8 @@ class Page:
         wait_for("the empty page", lambda: self.eval("location.href") == "about:blank")
         self.send("Page.navigate", url=url)
         wait_for("the page to start", lambda: self.eval(
-            "typeof ovaldemoPage === 'object' && (ovaldemoPage.waiting || ovaldemoPage.ended !== null)"))
+            "typeof ovaldemoPage === 'object' && (ovaldemoPage.waiting || ovaldemoPage.ended !== null ||"
+            " ovaldemoPage.notice !== null)"))
 
     def notice_on_top(self):
         """The words drawn over the canvas, when they are what is seen at its centre."""
@@ -654,7 +655,23 @@ def check_picture_files(page, base_url, native, served, work):
     width, height = Image.open(source).size
     if not lines or not lines[0].startswith("image beach.jpg %dx%d " % (width, height)):
         raise Failure("the JPEG opened from a file: the transcript says %r" % lines)
-    return done + "; " + lines[0] + " from a JPEG file"
+    said = lines[0] + " from a JPEG file"
+    measure_picture = os.path.join(native, "examples", "measure.png")
+    if os.path.exists(os.path.join(served, "ovalmeasure.js")) and os.path.exists(measure_picture):
+        # The measuring program opened without a picture asks for one, and starts on the file opened.
+        mine = os.path.join(folder, "bench-sample.png")
+        shutil.copy(measure_picture, mine)
+        page.navigate(base_url + "/index.html?program=measure&scale=1&lang=en")
+        if page.eval("ovaldemoPage.runs") != 0 or not page.notice_on_top():
+            raise Failure("the measuring program without a picture: the page shows %r" % page.notice_on_top())
+        page.open_file(mine)
+        # (Its status line names the picture by its stem.)
+        named = [line for line in page.eval("ovaldemoPage.transcript") if " bench-sample " in line]
+        if not named or page.eval("ovaldemoPage.notice") is not None:
+            raise Failure("the measuring program on a picture opened from a file: its transcript names %s"
+                          % page.eval("ovaldemoPage.transcript")[:12])
+        said += "; the measuring program asked for a picture and started on bench-sample.png"
+    return done + "; " + said
 
 
 # Pictures and settings that the page must refuse in words over the canvas: (what is served under which
