@@ -318,7 +318,9 @@ char* write_exponent(double value, char* text, int32_t precision, int32_t signmo
   if (value != 0) {
     const double l = std::log10(value);
     exponent = static_cast<int32_t>(l);
-    double m = std::pow(10.0, l - exponent);
+    // The power function gives exactly 1 for a zero exponent, as it must; an exact power of ten (1, 10,
+    // 100 and on) has a whole logarithm and skips the call.
+    double m = l == exponent ? 1.0 : std::pow(10.0, l - exponent);
     m = m + half_unit(precision);
     if (m >= 10) {  // the rounding carried into a second digit: one digit fewer, one exponent more
       m = m / 10;
@@ -529,16 +531,33 @@ const char* scan(Sink& sink, const char* f, va_list* args) {
     } else if (conversion == 'f' || conversion == 'e' || conversion == 'g') {
       const double value = va_arg(*args, double);
       const int32_t upper = c == 'E' || c == 'G';
+      // Where no padding goes before the text, and the longest text of the form with its NUL fits, the
+      // text is written straight into the output rather than into the area and copied from there.
+      const bool straight = width <= 0 || left;
       char* end;
+      char* out;
       if (!std::isfinite(value)) {
         // As the conversions would: only the exponent form writes its letters in upper case (the
         // fixed text that g keeps has none of its own).
-        end = write_non_finite(value, area, signmode, c == 'E');
+        out = straight ? s.reserve(5) : nullptr;
+        end = write_non_finite(value, out != nullptr ? out : area, signmode, c == 'E');
       } else if (conversion == 'f' ||
                  (conversion == 'g' && !general_takes_exponent(value, precision, signmode))) {
-        end = write_fixed(value, area, fit_fixed(value, floating, signmode), signmode);
+        const int32_t fitted = fit_fixed(value, floating, signmode);
+        // Below 1e15 the rounded integer part has at most 16 digits; the sign and the point besides.
+        out = straight && std::fabs(value) < 1e15 ? s.reserve(fitted + 19) : nullptr;
+        end = write_fixed(value, out != nullptr ? out : area, fitted, signmode);
       } else {
-        end = write_exponent(value, area, fit_exponent(value, floating, signmode), signmode, upper);
+        const int32_t fitted = fit_exponent(value, floating, signmode);
+        // The sign, the digit, the point, 'e', the exponent's sign and three digits besides the decimals.
+        out = straight ? s.reserve(fitted + 9) : nullptr;
+        end = write_exponent(value, out != nullptr ? out : area, fitted, signmode, upper);
+      }
+      if (out != nullptr) {
+        n = end - out;
+        s.advance(n);
+        s.run(pad, static_cast<int64_t>(width) - n);
+        continue;
       }
       n = end - area;
       precision = -1;

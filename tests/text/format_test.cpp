@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/recording_double.h"
@@ -396,12 +397,17 @@ TEST(Format, AgreesWithHostSnprintf) {
 
 TEST(Format, BoundedBufferNeverWritesPastItsSize) {
   // The integers' fields also right-aligned, with zeros after the sign and blanks before it, so that each
-  // fits the room in some sizes and not in others.
-  const char* const formats[] = {"%s%d", "%20s|%-20d", "%-8s|%012d", "%s%+9d", "%.70f", "%#030x", "%f"};
-  for (const char* format : formats) {
-    const bool is_double = std::strcmp(format, "%.70f") == 0 || std::strcmp(format, "%f") == 0;
-    std::vector<Arg> args = is_double ? std::vector<Arg>{D(-1e40)} : std::vector<Arg>{S("label:"), I(-12345)};
-    if (std::strcmp(format, "%#030x") == 0) args = {I(-1)};
+  // fits the room in some sizes and not in others. The doubles without padding before them are written
+  // straight into the output when their longest text fits, through the area otherwise.
+  const std::vector<Arg> labelled = {S("label:"), I(-12345)};
+  const std::pair<const char*, std::vector<Arg>> cases[] = {
+      {"%s%d", labelled},          {"%20s|%-20d", labelled},    {"%-8s|%012d", labelled},
+      {"%s%+9d", labelled},        {"%#030x", {I(-1)}},         {"%.70f", {D(-1e40)}},
+      {"%f", {D(-1e40)}},          {"%e|%+g", {D(-1e40), D(2.5)}}, {"%-14.3f|%.9e", {D(-123.456), D(0.0)}},
+      {"%.1g%E", {D(1e5), D(NAN)}}, {"%-20.10e|", {D(5e-324)}}};
+  for (const auto& one : cases) {
+    const char* const format = one.first;
+    const std::vector<Arg>& args = one.second;
     const Formatted whole = Ours(format, args);
     for (int32_t size = 0; size <= whole.length + 2; ++size) {
       char buffer[160];
