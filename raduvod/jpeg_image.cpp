@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-// jpeglib.h wants size_t and FILE declared first.
-#include <jpeglib.h>
-#include <jerror.h>
-
+#include "raduvod/codec_libraries.h"
 #include "raduvod/picture_rows.h"
+
+// After jpeglib.h (from codec_libraries.h), whose configuration says which codes there are.
+#include <jerror.h>
 
 namespace raduvod {
 namespace {
@@ -30,6 +30,7 @@ struct Decoder {
   jpeg_source_mgr source;
   jpeg_progress_mgr progress;
   std::jmp_buf jump;
+  const JpegLibrary* lib;
   ByteSource* bytes;
   JOCTET* buffer;
   std::size_t buffer_size;
@@ -122,7 +123,7 @@ struct Header {
 
 bool read_header(Decoder* d, Header* header) {
   if (setjmp(d->jump)) return false;
-  jpeg_read_header(&d->info, TRUE);
+  d->lib->jpeg_read_header(&d->info, TRUE);
   header->width = d->info.image_width;
   header->height = d->info.image_height;
   header->space = d->info.jpeg_color_space;
@@ -134,13 +135,13 @@ bool start(Decoder* d, int reduction, bool cmyk) {
   d->info.out_color_space = cmyk ? JCS_CMYK : JCS_GRAYSCALE;
   d->info.scale_num = 1;
   d->info.scale_denom = static_cast<unsigned>(reduction);
-  jpeg_start_decompress(&d->info);
+  d->lib->jpeg_start_decompress(&d->info);
   return true;
 }
 
 bool read_row(Decoder* d, JSAMPROW row) {
   if (setjmp(d->jump)) return false;
-  return jpeg_read_scanlines(&d->info, &row, 1) == 1;
+  return d->lib->jpeg_read_scanlines(&d->info, &row, 1) == 1;
 }
 
 // Inverted CMYK (as Adobe's files store it, and as libjpeg hands it out) to luminance: each of R, G and B
@@ -158,7 +159,9 @@ void cmyk_luminance(const JSAMPLE* row, std::uint32_t count, std::uint16_t* out)
 
 bool decode_jpeg(ByteSource& source, RowSink& sink, std::string* error) {
   Decoder d{};
-  d.info.err = jpeg_std_error(&d.errors);
+  d.lib = jpeg_library(error);
+  if (d.lib == nullptr) return false;
+  d.info.err = d.lib->jpeg_std_error(&d.errors);
   d.errors.error_exit = on_error;
   d.errors.emit_message = on_message;
   d.bytes = &source;
@@ -169,11 +172,11 @@ bool decode_jpeg(ByteSource& source, RowSink& sink, std::string* error) {
     *error = std::string("cannot be read: ") + d.message;
     return false;
   }
-  jpeg_create_decompress(&d.info);
+  d.lib->jpeg_CreateDecompress(&d.info, JPEG_LIB_VERSION, sizeof d.info);
   d.source.init_source = init_source;
   d.source.fill_input_buffer = fill_input_buffer;
   d.source.skip_input_data = skip_input_data;
-  d.source.resync_to_restart = jpeg_resync_to_restart;
+  d.source.resync_to_restart = d.lib->jpeg_resync_to_restart;
   d.source.term_source = term_source;
   d.info.src = &d.source;
   d.progress.progress_monitor = on_progress;
@@ -216,7 +219,7 @@ bool decode_jpeg(ByteSource& source, RowSink& sink, std::string* error) {
       if (!ok) failed();
     }
   }
-  jpeg_destroy_decompress(&d.info);
+  d.lib->jpeg_destroy_decompress(&d.info);
   return ok;
 }
 

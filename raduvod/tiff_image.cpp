@@ -4,8 +4,6 @@
 // and tiles are read a strip or a row of tiles at a time.
 //
 // libtiff reports errors through a handler and a failed call; it does not jump.
-#include <tiffio.h>
-
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "raduvod/codec_libraries.h"
 #include "raduvod/picture_rows.h"
 
 namespace raduvod {
@@ -74,15 +73,15 @@ struct Layout {
 };
 
 // Reads the page's description; false with the reason in *error for a page this reader does not take.
-bool read_layout(TIFF* tif, Layout* layout, std::string* error) {
-  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &layout->width);
-  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &layout->height);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &layout->bits);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &layout->samples);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &layout->planar);
+bool read_layout(const TiffLibrary& lib, TIFF* tif, Layout* layout, std::string* error) {
+  lib.TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &layout->width);
+  lib.TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &layout->height);
+  lib.TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &layout->bits);
+  lib.TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &layout->samples);
+  lib.TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &layout->planar);
   std::uint16_t format = SAMPLEFORMAT_UINT;
-  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
-  if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &layout->photometric)) {
+  lib.TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
+  if (!lib.TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &layout->photometric)) {
     layout->photometric = layout->samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
   }
   if (layout->width == 0 || layout->height == 0) {
@@ -98,10 +97,10 @@ bool read_layout(TIFF* tif, Layout* layout, std::string* error) {
     return false;
   }
   std::uint16_t compression = COMPRESSION_NONE;
-  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  lib.TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
   if (layout->photometric == PHOTOMETRIC_YCBCR && compression == COMPRESSION_JPEG) {
     // libtiff's JPEG codec gives such a page as RGB.
-    TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+    lib.TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
     layout->photometric = PHOTOMETRIC_RGB;
   }
   switch (layout->photometric) {
@@ -112,7 +111,7 @@ bool read_layout(TIFF* tif, Layout* layout, std::string* error) {
     case PHOTOMETRIC_PALETTE: {
       layout->colour_samples = 1;
       std::uint16_t *red, *green, *blue;
-      if (layout->bits > 8 || !TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue)) {
+      if (layout->bits > 8 || !lib.TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue)) {
         *error = "is damaged: a palette page without its palette";
         return false;
       }
@@ -145,7 +144,7 @@ bool read_layout(TIFF* tif, Layout* layout, std::string* error) {
   if (layout->samples > layout->colour_samples) {
     std::uint16_t extras = 0;
     std::uint16_t* kinds = nullptr;
-    if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extras, &kinds) && extras > 0 &&
+    if (lib.TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extras, &kinds) && extras > 0 &&
         (kinds[0] == EXTRASAMPLE_ASSOCALPHA || kinds[0] == EXTRASAMPLE_UNASSALPHA)) {
       layout->alpha = layout->colour_samples;
       layout->premultiplied = kinds[0] == EXTRASAMPLE_ASSOCALPHA;
@@ -212,8 +211,9 @@ struct RowSamples {
 
 class PageReader {
  public:
-  PageReader(TIFF* tif, const Layout& layout, RowSink& sink, Reader& reader)
-      : tif_(tif), layout_(layout), sink_(sink), reader_(reader), converter_(layout), levels_(layout.width) {}
+  PageReader(const TiffLibrary& lib, TIFF* tif, const Layout& layout, RowSink& sink, Reader& reader)
+      : lib_(lib), tif_(tif), layout_(layout), sink_(sink), reader_(reader), converter_(layout),
+        levels_(layout.width) {}
 
   bool run(std::string* error) {
     if (!within_file()) {
@@ -223,7 +223,7 @@ class PageReader {
     const bool gray8 = layout_.bits == 8 && layout_.colour_samples == 1 && layout_.alpha < 0 &&
                        layout_.photometric == PHOTOMETRIC_MINISBLACK && layout_.samples == 1;
     gray8_ = gray8;
-    const bool ok = TIFFIsTiled(tif_) ? tiles() : layout_.planar == PLANARCONFIG_CONTIG ? scanlines() : planes();
+    const bool ok = lib_.TIFFIsTiled(tif_) ? tiles() : layout_.planar == PLANARCONFIG_CONTIG ? scanlines() : planes();
     if (!ok) {
       *error = reader_.ran_out ? "is cut short" : "is damaged: " + reader_.message;
       return false;
@@ -235,9 +235,9 @@ class PageReader {
   // Every strip or tile lies within the file: one that does not is where the file was cut.
   bool within_file() {
     const std::uint64_t size = reader_.bytes->size().value_or(0);
-    const std::uint32_t n = TIFFIsTiled(tif_) ? TIFFNumberOfTiles(tif_) : TIFFNumberOfStrips(tif_);
+    const std::uint32_t n = lib_.TIFFIsTiled(tif_) ? lib_.TIFFNumberOfTiles(tif_) : lib_.TIFFNumberOfStrips(tif_);
     for (std::uint32_t i = 0; i < n; ++i) {
-      const std::uint64_t offset = TIFFGetStrileOffset(tif_, i), count = TIFFGetStrileByteCount(tif_, i);
+      const std::uint64_t offset = lib_.TIFFGetStrileOffset(tif_, i), count = lib_.TIFFGetStrileByteCount(tif_, i);
       if (offset > size || count > size - offset) return false;
     }
     return true;
@@ -254,9 +254,9 @@ class PageReader {
   }
 
   bool scanlines() {
-    std::vector<unsigned char> row(static_cast<std::size_t>(TIFFScanlineSize64(tif_)));
+    std::vector<unsigned char> row(static_cast<std::size_t>(lib_.TIFFScanlineSize64(tif_)));
     for (std::uint32_t y = 0; y < layout_.height; ++y) {
-      if (TIFFReadScanline(tif_, row.data(), y, 0) < 0) return false;
+      if (lib_.TIFFReadScanline(tif_, row.data(), y, 0) < 0) return false;
       emit(y, row.data(), layout_.samples);
     }
     return true;
@@ -265,17 +265,17 @@ class PageReader {
   // Samples in planes: each strip of rows read from every plane, then its rows put together.
   bool planes() {
     std::uint32_t rows_per_strip = layout_.height;
-    TIFFGetFieldDefaulted(tif_, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
+    lib_.TIFFGetFieldDefaulted(tif_, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
     if (rows_per_strip == 0 || rows_per_strip > layout_.height) rows_per_strip = layout_.height;
     const std::size_t plane_row = (std::size_t{layout_.width} * layout_.bits + 7) / 8;
-    const std::uint32_t strips = TIFFNumberOfStrips(tif_) / layout_.samples;
+    const std::uint32_t strips = lib_.TIFFNumberOfStrips(tif_) / layout_.samples;
     std::vector<unsigned char> strip(plane_row * rows_per_strip * layout_.samples);
     std::vector<unsigned char> row(plane_row * layout_.samples);
     for (std::uint32_t s = 0; s < strips; ++s) {
       const std::uint32_t y0 = s * rows_per_strip;
       const std::uint32_t rows = std::min(rows_per_strip, layout_.height - y0);
       for (std::uint16_t p = 0; p < layout_.samples; ++p) {
-        if (TIFFReadEncodedStrip(tif_, p * strips + s, strip.data() + p * plane_row * rows_per_strip,
+        if (lib_.TIFFReadEncodedStrip(tif_, p * strips + s, strip.data() + p * plane_row * rows_per_strip,
                                  static_cast<tmsize_t>(plane_row * rows)) < 0) {
           return false;
         }
@@ -304,8 +304,8 @@ class PageReader {
   // Tiles: a row of tiles read at a time into a band as tall as a tile, then its rows put out.
   bool tiles() {
     std::uint32_t tile_width = 0, tile_height = 0;
-    TIFFGetField(tif_, TIFFTAG_TILEWIDTH, &tile_width);
-    TIFFGetField(tif_, TIFFTAG_TILELENGTH, &tile_height);
+    lib_.TIFFGetField(tif_, TIFFTAG_TILEWIDTH, &tile_width);
+    lib_.TIFFGetField(tif_, TIFFTAG_TILELENGTH, &tile_height);
     // A tile larger than the page (rounded up to 16) and than 1024 is not one a writer makes.
     auto too_long = [](std::uint32_t tile, std::uint32_t page) { return tile > std::max((page + 15) / 16 * 16, 1024u); };
     if (tile_width == 0 || tile_height == 0 || too_long(tile_width, layout_.width) ||
@@ -322,14 +322,14 @@ class PageReader {
       reader_.message = "tiles that do not start on a whole byte";
       return false;
     }
-    std::vector<unsigned char> tile(static_cast<std::size_t>(TIFFTileSize64(tif_)));
+    std::vector<unsigned char> tile(static_cast<std::size_t>(lib_.TIFFTileSize64(tif_)));
     std::vector<unsigned char> band(band_row * tile_height * planes);
     std::vector<unsigned char> row(contig ? 0 : band_row * layout_.samples);
     for (std::uint32_t y0 = 0; y0 < layout_.height; y0 += tile_height) {
       const std::uint32_t rows = std::min(tile_height, layout_.height - y0);
       for (int p = 0; p < planes; ++p) {
         for (std::uint32_t x0 = 0; x0 < layout_.width; x0 += tile_width) {
-          if (TIFFReadTile(tif_, tile.data(), x0, y0, 0, static_cast<std::uint16_t>(p)) < 0) return false;
+          if (lib_.TIFFReadTile(tif_, tile.data(), x0, y0, 0, static_cast<std::uint16_t>(p)) < 0) return false;
           const std::size_t at = (std::size_t{x0} * per_pixel * layout_.bits) / 8;
           const std::size_t take = std::min(tile_row, band_row - at);
           for (std::uint32_t r = 0; r < rows; ++r) {
@@ -349,6 +349,7 @@ class PageReader {
     return true;
   }
 
+  const TiffLibrary& lib_;
   TIFF* tif_;
   const Layout& layout_;
   RowSink& sink_;
@@ -361,6 +362,8 @@ class PageReader {
 }  // namespace
 
 bool decode_tiff(ByteSource& source, RowSink& sink, std::string* error) {
+  const TiffLibrary* lib = tiff_library(error);
+  if (lib == nullptr) return false;
   if (!source.size()) {
     // libtiff reads out of order: a stream that cannot seek (a pipe) is read whole first.
     std::string bytes;
@@ -370,22 +373,22 @@ bool decode_tiff(ByteSource& source, RowSink& sink, std::string* error) {
     return decode_tiff(whole, sink, error);
   }
   Reader reader{&source, false, {}};
-  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-  TIFFOpenOptionsSetErrorHandlerExtR(options, on_error, &reader);
-  TIFFOpenOptionsSetWarningHandlerExtR(options, on_warning, &reader);
+  TIFFOpenOptions* options = lib->TIFFOpenOptionsAlloc();
+  lib->TIFFOpenOptionsSetErrorHandlerExtR(options, on_error, &reader);
+  lib->TIFFOpenOptionsSetWarningHandlerExtR(options, on_warning, &reader);
   // "m": no mapping (the source maps nothing).
-  TIFF* tif = TIFFClientOpenExt("picture", "rm", &reader, read_proc, write_proc, seek_proc, close_proc, size_proc,
-                                map_proc, unmap_proc, options);
-  TIFFOpenOptionsFree(options);
+  TIFF* tif = lib->TIFFClientOpenExt("picture", "rm", &reader, read_proc, write_proc, seek_proc, close_proc,
+                                     size_proc, map_proc, unmap_proc, options);
+  lib->TIFFOpenOptionsFree(options);
   if (tif == nullptr) {
     *error = reader.ran_out ? "is cut short" : "is damaged: " + reader.message;
     return false;
   }
   Layout layout;
-  bool ok = read_layout(tif, &layout, error);
+  bool ok = read_layout(*lib, tif, &layout, error);
   if (ok) ok = sink.begin(layout.width, layout.height, layout.bits == 16 ? 16 : 8, true, error);
-  if (ok) ok = PageReader(tif, layout, sink, reader).run(error);
-  TIFFClose(tif);
+  if (ok) ok = PageReader(*lib, tif, layout, sink, reader).run(error);
+  lib->TIFFClose(tif);
   return ok;
 }
 
