@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/support/program_output.h"
+#include "tests/support/scratch_folder.h"
 
 using program_output::ReadFile;
 using program_output::WriteFile;
@@ -57,20 +58,15 @@ struct Result {
 
 Result Start(const Launch& run) {
   Result r;
-  char dir[] = "/tmp/ovaldemo-faults-XXXXXX";
-  if (!mkdtemp(dir)) {
-    ADD_FAILURE() << "no temporary folder";
-    return r;
-  }
-  r.dir = dir;
-  r.cleanup = std::shared_ptr<void>(nullptr, [path = r.dir](void*) {
-    if (!::testing::Test::HasFailure()) std::filesystem::remove_all(path);
-  });
+  auto folder = scratch_folder::Make("ovaldemo-faults");
+  if (folder.path.empty()) return r;
+  r.dir = folder.path;
+  r.cleanup = folder.cleanup;
   int pipe_ends[2] = {-1, -1};
   if (run.out == Out::kClosedPipe && pipe(pipe_ends) != 0) ADD_FAILURE() << "no pipe";
   const pid_t child = fork();
   if (child == 0) {
-    if (chdir(dir) != 0) _exit(126);
+    if (chdir(r.dir.c_str()) != 0) _exit(126);
     for (const char* name : {"RADUVOD_RECORD", "RADUVOD_WORKMEM", "RADUVOD_WORKMEM_FAIL", "RADUVOD_SCALE",
                              "RADUVOD_TRANSCRIPT", "RADUVOD_CAPTURE", "RADUVOD_CAPTURE_DIR", "RADUVOD_FONT"})
       unsetenv(name);

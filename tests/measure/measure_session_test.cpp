@@ -23,6 +23,7 @@
 #include "examples/measure_fixture.h"
 #include "measure_texts.h"
 #include "measure/view.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -93,15 +94,10 @@ struct Options {
 
 Outcome Start(const Options& o) {
   Outcome r;
-  char dir[] = "/tmp/ovalmeasure-XXXXXX";
-  if (!mkdtemp(dir)) {
-    ADD_FAILURE() << "no temporary folder";
-    return r;
-  }
-  r.dir = dir;
-  r.cleanup = std::shared_ptr<void>(nullptr, [path = r.dir](void*) {
-    if (!::testing::Test::HasFailure()) std::filesystem::remove_all(path);
-  });
+  auto folder = scratch_folder::Make("ovalmeasure");
+  if (folder.path.empty()) return r;
+  r.dir = folder.path;
+  r.cleanup = folder.cleanup;
   std::ofstream(r.dir + "/script.txt", std::ios::binary) << o.script;
   const std::string fifo = r.dir + "/transcript.fifo";
   if (!o.kill_at.empty() && mkfifo(fifo.c_str(), 0600) != 0) {
@@ -110,7 +106,7 @@ Outcome Start(const Options& o) {
   }
   const pid_t child = fork();
   if (child == 0) {
-    if (chdir(dir) != 0) _exit(126);
+    if (chdir(r.dir.c_str()) != 0) _exit(126);
     for (const char* name : {"RADUVOD_RECORD", "RADUVOD_WORKMEM", "RADUVOD_WORKMEM_FAIL", "RADUVOD_SCALE",
                              "RADUVOD_IMAGE", "RADUVOD_MEMORIES", "RADUVOD_CAPTURE", "RADUVOD_TRANSCRIPT"})
       unsetenv(name);
