@@ -19,20 +19,14 @@
 namespace raduvod {
 namespace {
 
-class MissingCodec : public ::testing::Test {
- protected:
-  std::string write(const std::string& name, const std::string& bytes) {
-    const std::string path = ::testing::TempDir() + "missing_codec_" + std::to_string(::getpid()) + "_" + name;
+// A file in the temporary folder for as long as the test needs it.
+struct TempFile {
+  TempFile(const std::string& name, const std::string& bytes)
+      : path(::testing::TempDir() + "missing_codec_" + std::to_string(::getpid()) + "_" + name) {
     std::ofstream(path, std::ios::binary) << bytes;
-    paths_.push_back(path);
-    return path;
   }
-  void TearDown() override {
-    for (const auto& path : paths_) std::remove(path.c_str());
-  }
-
- private:
-  std::vector<std::string> paths_;
+  ~TempFile() { std::remove(path.c_str()); }
+  std::string path;
 };
 
 std::string gray_tiff() {
@@ -59,21 +53,22 @@ std::vector<Case> cases() {
   };
 }
 
-TEST_F(MissingCodec, AJpegOrTiffIsRefusedNamingTheLibraryEveryTimeItIsAsked) {
+TEST(MissingCodec, AJpegOrTiffIsRefusedNamingTheLibraryEveryTimeItIsAsked) {
   for (const Case& c : cases()) {
-    const std::string path = write(c.name, c.bytes);
+    const TempFile file(c.name, c.bytes);
     for (int attempt = 0; attempt < 2; ++attempt) {
       std::string error;
-      EXPECT_FALSE(read_full_picture(path, &error)) << c.name;
+      EXPECT_FALSE(read_full_picture(file.path, &error)) << c.name;
       EXPECT_EQ(error, c.reason) << c.name << " attempt " << attempt;
     }
   }
 }
 
-TEST_F(MissingCodec, TheDemosPictureIsRefusedWithTheFileAndTheLibrary) {
+TEST(MissingCodec, TheDemosPictureIsRefusedWithTheFileAndTheLibrary) {
   for (const Case& c : cases()) {
+    const TempFile file(c.name, c.bytes);
     Settings settings;
-    settings.image = write(c.name, c.bytes);
+    settings.image = file.path;
     std::string error;
     auto device = Device::start_with(
         settings, nullptr, [](const FrontendContext&) -> std::unique_ptr<Frontend> { return nullptr; }, &error);
@@ -82,10 +77,11 @@ TEST_F(MissingCodec, TheDemosPictureIsRefusedWithTheFileAndTheLibrary) {
   }
 }
 
-TEST_F(MissingCodec, APngNeedsNeitherLibrary) {
+TEST(MissingCodec, APngNeedsNeitherLibrary) {
   png_fixture::Picture picture{PNG_COLOR_TYPE_GRAY, 8, false, 3, 2, {0, 50, 100, 150, 200, 250}, {}};
+  const TempFile file("plain.png", png_fixture::encode(picture));
   std::string error;
-  const auto full = read_full_picture(write("plain.png", png_fixture::encode(picture)), &error);
+  const auto full = read_full_picture(file.path, &error);
   ASSERT_TRUE(full) << error;
   EXPECT_EQ(full->samples8, (std::vector<std::uint8_t>{0, 50, 100, 150, 200, 250}));
 }
