@@ -401,10 +401,18 @@ TEST(Format, BoundedBufferNeverWritesPastItsSize) {
   // straight into the output when their longest text fits, through the area otherwise.
   const std::vector<Arg> labelled = {S("label:"), I(-12345)};
   const std::pair<const char*, std::vector<Arg>> cases[] = {
-      {"%s%d", labelled},          {"%20s|%-20d", labelled},    {"%-8s|%012d", labelled},
-      {"%s%+9d", labelled},        {"%#030x", {I(-1)}},         {"%.70f", {D(-1e40)}},
-      {"%f", {D(-1e40)}},          {"%e|%+g", {D(-1e40), D(2.5)}}, {"%-14.3f|%.9e", {D(-123.456), D(0.0)}},
-      {"%.1g%E", {D(1e5), D(NAN)}}, {"%-20.10e|", {D(5e-324)}}};
+      {"%s%d", labelled},
+      {"%20s|%-20d", labelled},
+      {"%-8s|%012d", labelled},
+      {"%s%+9d", labelled},
+      {"%#030x", {I(-1)}},
+      {"%.70f", {D(-1e40)}},
+      {"%f", {D(-1e40)}},
+      {"%e|%+g", {D(-1e40), D(2.5)}},
+      {"%-14.3f|%.9e", {D(-123.456), D(0.0)}},
+      {"%.1g%E", {D(1e5), D(NAN)}},
+      {"%-20.10e|", {D(5e-324)}},
+  };
   for (const auto& one : cases) {
     const char* const format = one.first;
     const std::vector<Arg>& args = one.second;
