@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace raduvod {
 
@@ -28,17 +29,18 @@ AreaScaler::AreaScaler(std::uint32_t width, std::uint32_t height, int max_width,
   columns_ = spans(width_, num_, den_);
   rows_ = spans(height_, num_, den_);
   const std::size_t pixels = static_cast<std::size_t>(out_width_) * out_height_;
-  // In 32 bits a band's whole rows sum at most 65535 (num_ / den_ + 1) and its two shared rows
-  // 2 x 65535 den_.
-  in_order_ = rows_in_order && num_ < (std::uint64_t{1} << 23) && num_ / den_ < 65000 && den_ < 32768;
+  // In 32 bits a band's whole rows sum at most 65535 (num_ / den_ + 1).
+  in_order_ = rows_in_order && num_ < (std::uint64_t{1} << 23) && num_ / den_ < 65000;
   if (in_order_) {
     whole_.assign(width_, 0);
     // A band holds at most num_ / den_ + 1 whole rows; 257 of 255 fit 16 bits.
     narrow_whole_ = num_ / den_ < 256;
     if (narrow_whole_) whole8_.assign(width_, 0);
-    shared_.assign(width_, 0);
-    next_shared_.assign(width_, 0);
-    band_.assign(width_, 0);
+    whole_sums_.assign(static_cast<std::size_t>(out_width_), 0);
+    shared_.assign(static_cast<std::size_t>(out_width_) + 1, 0);
+    next_shared_.assign(static_cast<std::size_t>(out_width_) + 1, 0);
+    // An output pixel's mean in 32 bits while twice its total, at most 65535 num_^2, and its weight fit.
+    narrow_means_ = num_ * num_ * 131071 < (std::uint64_t{1} << 32);
     out_.assign(pixels, 0);
   } else if (num_ < (std::uint64_t{1} << 23)) {
     sums_.assign(pixels, 0);
@@ -80,15 +82,7 @@ void AreaScaler::add(std::uint32_t y, const Level* levels, std::uint32_t first, 
     add_in_order(y, levels, first, step, count, static_cast<std::uint32_t>(unit));
     return;
   }
-  std::uint32_t low = 0, high = static_cast<std::uint32_t>(out_width_);
-  if (first == 0 && step == 1 && count == width_) {
-    weigh_whole_row(levels);
-  } else {
-    low = columns_[first].first;
-    high = columns_[first + (count - 1) * step].first + 1;
-    weigh_part_row(levels, first, step, count, low, high);
-  }
-  const std::uint32_t end = high < static_cast<std::uint32_t>(out_width_) ? high + 1 : high;
+  const auto [low, end] = weigh_row(levels, first, step, count);
   if (wide_sums_.empty()) {
     add_to(sums_, y, low, end, unit);
   } else {
@@ -96,14 +90,28 @@ void AreaScaler::add(std::uint32_t y, const Level* levels, std::uint32_t first, 
   }
 }
 
+// A row's pixels weighed along it into row_sums_; the output columns [low, end) that they reach.
+template <typename Level>
+std::pair<std::uint32_t, std::uint32_t> AreaScaler::weigh_row(const Level* levels, std::uint32_t first,
+                                                              std::uint32_t step, std::uint32_t count) {
+  const auto width = static_cast<std::uint32_t>(out_width_);
+  if (first == 0 && step == 1 && count == width_) {
+    weigh_whole_row(levels, row_sums_.data());
+    return {0, width};
+  }
+  const std::uint32_t low = columns_[first].first;
+  const std::uint32_t high = columns_[first + (count - 1) * step].first + 1;
+  weigh_part_row(levels, first, step, count, low, high);
+  return {low, high < width ? high + 1 : high};
+}
+
 // A whole row, output column by output column: the plain sum of the source columns that start in it,
 // less the part of its last one that spills into the next column, which carries over there.
 template <typename Level>
-void AreaScaler::weigh_whole_row(const Level* levels) {
+void AreaScaler::weigh_whole_row(const Level* levels, std::uint64_t* row) const {
   const std::uint64_t den = den_;
   std::uint64_t carry = 0;
   const Column* column = out_columns_.data();
-  std::uint64_t* row = row_sums_.data();
   for (int i = 0; i < out_width_; ++i) {
     const Column c = column[i];
     if (c.begin == c.end) {  // a last column that only the one before reaches into
@@ -137,8 +145,8 @@ void AreaScaler::weigh_part_row(const Level* levels, std::uint32_t first, std::u
 }
 
 // Rows in order: a row that lies wholly in its output row is added to the band's plain sums; one that
-// it shares with the next is weighed by its share of each. The band's output row is finished when a row
-// below it comes.
+// it shares with the next is weighed along itself into output columns, and those sums by its share of
+// each output row. The band's output row is finished when a row below it comes.
 template <typename Level>
 void AreaScaler::add_in_order(std::uint32_t y, const Level* levels, std::uint32_t first, std::uint32_t step,
                               std::uint32_t count, std::uint32_t) {
@@ -158,6 +166,7 @@ void AreaScaler::add_in_order(std::uint32_t y, const Level* levels, std::uint32_
         return;
       }
     }
+    whole_used_ = true;
     std::uint32_t* whole = whole_.data() + first;
     if (step == 1) {
       for (std::uint32_t k = 0; k < count; ++k) whole[k] += std::uint32_t{levels[k]} * unit;
@@ -166,40 +175,54 @@ void AreaScaler::add_in_order(std::uint32_t y, const Level* levels, std::uint32_
     }
     return;
   }
-  const std::uint32_t upper = span.first_weight * unit;
-  const std::uint32_t lower = static_cast<std::uint32_t>(den_ - span.first_weight) * unit;
-  std::uint32_t* shared = shared_.data() + first;
-  std::uint32_t* next = next_shared_.data() + first;
-  if (step == 1) {
-    for (std::uint32_t k = 0; k < count; ++k) shared[k] += std::uint32_t{levels[k]} * upper;
-    for (std::uint32_t k = 0; k < count; ++k) next[k] += std::uint32_t{levels[k]} * lower;
-  } else {
-    for (std::uint32_t k = 0; k < count; ++k) {
-      shared[k * stride] += std::uint32_t{levels[k]} * upper;
-      next[k * stride] += std::uint32_t{levels[k]} * lower;
-    }
-  }
+  const auto [low, end] = weigh_row(levels, first, step, count);
+  const std::uint64_t upper = span.first_weight * unit;
+  const std::uint64_t lower = (den_ - span.first_weight) * unit;
+  const std::uint64_t* row = row_sums_.data();
+  std::uint64_t* shared = shared_.data();
+  std::uint64_t* next = next_shared_.data();
+  for (std::uint32_t i = low; i < end; ++i) shared[i] += row[i] * upper;
+  for (std::uint32_t i = low; i < end; ++i) next[i] += row[i] * lower;
 }
 
-// The band's output row weighed along the columns and put out as levels; the next band takes its place.
+// The band's output row: its plain sums weighed along the columns, with the weighed sums of its shared
+// rows, put out as levels; the next band takes its place.
 void AreaScaler::finish_band() {
   if (band_row_ >= static_cast<std::uint32_t>(out_height_)) return;
   const std::uint64_t den = den_;
+  const std::size_t w = static_cast<std::size_t>(out_width_);
+  std::uint64_t* row = row_sums_.data();
   if (narrow_whole_) {
-    for (std::uint32_t x = 0; x < width_; ++x) band_[x] = (whole8_[x] * 257u + whole_[x]) * den + shared_[x];
+    weigh_whole_row(whole8_.data(), row);
+    for (std::size_t i = 0; i < w; ++i) row[i] *= 257;
     std::fill(whole8_.begin(), whole8_.end(), std::uint16_t{0});
   } else {
-    for (std::uint32_t x = 0; x < width_; ++x) band_[x] = whole_[x] * den + shared_[x];
+    std::fill(row, row + w, std::uint64_t{0});
   }
-  weigh_whole_row(band_.data());
+  if (whole_used_) {
+    std::uint64_t* whole = whole_sums_.data();
+    weigh_whole_row(whole_.data(), whole);
+    for (std::size_t i = 0; i < w; ++i) row[i] += whole[i];
+    std::fill(whole_.begin(), whole_.end(), std::uint32_t{0});
+    whole_used_ = false;
+  }
+  const std::uint64_t* shared = shared_.data();
+  for (std::size_t i = 0; i < w; ++i) row[i] = row[i] * den + shared[i];
   const std::uint64_t cover_y = coverage(band_row_, height_);
-  std::uint8_t* out = out_.data() + std::size_t{band_row_} * out_width_;
-  for (int i = 0; i < out_width_; ++i) {
-    out[i] = mean_level(row_sums_[i], cover_y * coverage(static_cast<std::uint32_t>(i), width_));
+  std::uint8_t* out = out_.data() + std::size_t{band_row_} * w;
+  if (narrow_means_) {
+    for (std::size_t i = 0; i < w; ++i) {
+      const auto weight = static_cast<std::uint32_t>(cover_y * coverage(static_cast<std::uint32_t>(i), width_));
+      const std::uint32_t mean = (2 * static_cast<std::uint32_t>(row[i]) + weight) / (2 * weight);
+      out[i] = static_cast<std::uint8_t>((mean * 255 + 32767) / 65535);
+    }
+  } else {
+    for (std::size_t i = 0; i < w; ++i) {
+      out[i] = mean_level(row[i], cover_y * coverage(static_cast<std::uint32_t>(i), width_));
+    }
   }
-  std::fill(whole_.begin(), whole_.end(), std::uint32_t{0});
   shared_.swap(next_shared_);
-  std::fill(next_shared_.begin(), next_shared_.end(), std::uint32_t{0});
+  std::fill(next_shared_.begin(), next_shared_.end(), std::uint64_t{0});
   ++band_row_;
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace raduvod {
@@ -58,7 +59,10 @@ class AreaScaler {
   void add(std::uint32_t y, const Level* levels, std::uint32_t first, std::uint32_t step, std::uint32_t count,
            std::uint64_t unit);
   template <typename Level>
-  void weigh_whole_row(const Level* levels);
+  std::pair<std::uint32_t, std::uint32_t> weigh_row(const Level* levels, std::uint32_t first, std::uint32_t step,
+                                                    std::uint32_t count);
+  template <typename Level>
+  void weigh_whole_row(const Level* levels, std::uint64_t* row) const;
   template <typename Level>
   void weigh_part_row(const Level* levels, std::uint32_t first, std::uint32_t step, std::uint32_t count,
                       std::uint32_t low, std::uint32_t high);
@@ -87,16 +91,19 @@ class AreaScaler {
   // One source row's levels weighed along the row, for each output column (one more, never read, for a
   // column's share that falls past the last): at most 65535 x num_, well within 64 bits.
   std::vector<std::uint64_t> row_sums_;
-  // Rows in order, for output row band_row_ and the next, in each source column: the plain sum of the
-  // levels of the rows that lie wholly in the output row (each of weight den_; 8-bit levels as they are,
-  // in 16 bits while a band holds at most 257 rows, and 16-bit ones), and the weighed levels of the rows
-  // that it shares with a neighbour; and the output rows finished so far.
+  // Rows in order, for output row band_row_: in each source column, the plain sum of the levels of the
+  // rows that lie wholly in the output row (each of weight den_; 8-bit levels as they are, in 16 bits
+  // while a band holds at most 257 rows, and 16-bit ones); in each output column, the weighed sums of
+  // the rows it shares with a neighbour, for it and for the next; and the output rows finished so far.
   bool in_order_ = false;
   bool narrow_whole_ = false;
+  bool whole_used_ = false;
+  // An output pixel's mean found in 32 bits.
+  bool narrow_means_ = false;
   std::uint32_t band_row_ = 0;
   std::vector<std::uint16_t> whole8_;
-  std::vector<std::uint32_t> whole_, shared_, next_shared_;
-  std::vector<std::uint64_t> band_;
+  std::vector<std::uint32_t> whole_;
+  std::vector<std::uint64_t> whole_sums_, shared_, next_shared_;
   std::vector<std::uint8_t> out_;
 };
 
