@@ -23,12 +23,31 @@ bool SameEvent(const ScriptEvent& a, const ScriptEvent& b) {
          a.count == b.count && a.text == b.text;
 }
 
+// As the reader gives a key back: a listed name as listed, or one printable character other than `#`,
+// a letter in upper case.
+bool IsKeyName(const std::string& text) {
+  static constexpr std::string_view kNames[] = {"Enter", "Escape", "Backspace", "Tab", "Delete", "Left", "Right",
+                                                "Up",    "Down",   "Home",      "End", "Space",  "PageUp", "PageDown"};
+  if (text.size() == 1) return text[0] > ' ' && text[0] < 0x7F && text[0] != '#' && !(text[0] >= 'a' && text[0] <= 'z');
+  for (std::string_view name : kNames)
+    if (text == name) return true;
+  return false;
+}
+
 void CheckEvent(const ScriptEvent& e, std::int64_t previous_line) {
   using Kind = ScriptEvent::Kind;
   Check(e.line > previous_line, "event lines do not increase");
   switch (e.kind) {
     case Kind::kPress:
-      Check(e.key == 1 || e.key == 2, "a press of a key other than 1 or 2");
+    case Kind::kRelease:
+      Check(e.key == 1 || e.key == 2, "a press or release of a key other than 1 or 2");
+      break;
+    case Kind::kWheel:
+      Check(e.count != 0 && e.count >= -INT32_MAX && e.count <= INT32_MAX,
+            "a wheel of no steps or of steps outside -2147483647..2147483647");
+      break;
+    case Kind::kKey:
+      Check(IsKeyName(e.text), "a key that is neither a listed name nor one printable character");
       break;
     case Kind::kIdle:
       Check(e.count >= 0 && e.count <= INT32_MAX, "an idle count outside 0..2147483647");
