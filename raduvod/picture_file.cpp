@@ -36,37 +36,37 @@ class FullSink : public RowSink {
 
   void row(std::uint32_t y, const std::uint16_t* levels, std::uint32_t first, std::uint32_t step,
            std::uint32_t count) override {
-    const std::size_t at = std::size_t{y} * picture_->width + first;
-    if (picture_->bits == 8) {
-      std::uint8_t* out = picture_->samples8.data() + at;
-      if (step == 1) {
-        for (std::uint32_t k = 0; k < count; ++k) out[k] = level8(levels[k]);
-      } else {
-        for (std::uint32_t k = 0; k < count; ++k) out[std::size_t{k} * step] = level8(levels[k]);
-      }
-    } else {
-      std::uint16_t* out = picture_->samples16.data() + at;
-      for (std::uint32_t k = 0; k < count; ++k) out[std::size_t{k} * step] = levels[k];
-    }
+    store(y, levels, first, step, count);
   }
 
   void row8(std::uint32_t y, const std::uint8_t* levels, std::uint32_t first, std::uint32_t step,
             std::uint32_t count) override {
+    store(y, levels, first, step, count);
+  }
+
+ private:
+  static std::uint8_t as8(std::uint16_t level) { return level8(level); }
+  static std::uint8_t as8(std::uint8_t level) { return level; }
+  static std::uint16_t as16(std::uint16_t level) { return level; }
+  static std::uint16_t as16(std::uint8_t level) { return static_cast<std::uint16_t>(level * 257); }
+
+  // Pixels x = first, first + step, ... of row y, at the picture's depth.
+  template <typename Level>
+  void store(std::uint32_t y, const Level* levels, std::uint32_t first, std::uint32_t step, std::uint32_t count) {
     const std::size_t at = std::size_t{y} * picture_->width + first;
     if (picture_->bits == 8) {
       std::uint8_t* out = picture_->samples8.data() + at;
       if (step == 1) {
-        std::memcpy(out, levels, count);
+        for (std::uint32_t k = 0; k < count; ++k) out[k] = as8(levels[k]);
       } else {
-        for (std::uint32_t k = 0; k < count; ++k) out[std::size_t{k} * step] = levels[k];
+        for (std::uint32_t k = 0; k < count; ++k) out[std::size_t{k} * step] = as8(levels[k]);
       }
     } else {
       std::uint16_t* out = picture_->samples16.data() + at;
-      for (std::uint32_t k = 0; k < count; ++k) out[std::size_t{k} * step] = static_cast<std::uint16_t>(levels[k] * 257);
+      for (std::uint32_t k = 0; k < count; ++k) out[std::size_t{k} * step] = as16(levels[k]);
     }
   }
 
- private:
   FullPicture* picture_;
 };
 
