@@ -43,11 +43,6 @@ constexpr double kClickReach = 4;  // a click lands this close to the true edge
 constexpr double kSnapRadius = 6;  // what the program passes at zoom 1: 6 display pixels
 constexpr double kGap = 12, kNeighbourRadius = 25;
 
-Point2 on_ellipse(const Ellipse& e, double t) {
-  const double u = e.a * std::cos(t), v = e.b * std::sin(t);
-  return {e.cx + std::cos(e.angle) * u - std::sin(e.angle) * v,
-          e.cy + std::sin(e.angle) * u + std::cos(e.angle) * v};
-}
 Point2 outward_normal(const Ellipse& e, double t) {
   const double nu = std::cos(t) / e.a, nv = std::sin(t) / e.b, len = std::hypot(nu, nv);
   return {(std::cos(e.angle) * nu - std::sin(e.angle) * nv) / len,
@@ -100,7 +95,7 @@ Scene draw_scene(unsigned seed) {
   s.truth = {kWidth / 2.0 + 20 * (unit(random) - 0.5), kHeight / 2.0 + 20 * (unit(random) - 0.5),
              145 + 10 * unit(random), 75 + 10 * unit(random), pi * unit(random)};
   const double t_neighbour = pi / 2 + 0.6 * (unit(random) - 0.5) + (unit(random) < 0.5 ? 0 : pi);
-  const Point2 foot = on_ellipse(s.truth, t_neighbour), n = outward_normal(s.truth, t_neighbour);
+  const Point2 foot = measure::point_at(s.truth, t_neighbour), n = outward_normal(s.truth, t_neighbour);
   s.neighbour = {foot.x + (kGap + kNeighbourRadius) * n.x, foot.y + (kGap + kNeighbourRadius) * n.y,
                  kNeighbourRadius, kNeighbourRadius, 0};
 
@@ -132,7 +127,7 @@ Scene draw_scene(unsigned seed) {
   double nearest = 10;
   for (int k = 0; k < kClicks; ++k) {
     const double t = phase + 2 * pi * k / kClicks + 0.4 * (unit(random) - 0.5);
-    s.clicks.push_back(click_near(on_ellipse(s.truth, t), s.truth));
+    s.clicks.push_back(click_near(measure::point_at(s.truth, t), s.truth));
     const double gap = std::fabs(std::remainder(t - t_neighbour, 2 * pi));
     if (gap < nearest) nearest = gap, s.replaced = k;
   }
@@ -347,7 +342,7 @@ const std::vector<Point2>& hundred_dots() {
     std::uniform_real_distribution<double> unit(-1, 1);
     std::vector<Point2> clicks;
     for (int k = 0; k < 100; ++k) {
-      const Point2 p = on_ellipse(s.truth, 2 * pi * k / 100);
+      const Point2 p = measure::point_at(s.truth, 2 * pi * k / 100);
       clicks.push_back({std::round(p.x + 2 * unit(random)), std::round(p.y + 2 * unit(random))});
     }
     return snap_all(s, clicks);

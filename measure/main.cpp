@@ -594,11 +594,8 @@ void Program::draw_object(const Object& o, bool current) {
     const double around = 2 * std::numbers::pi * std::max(e.a, e.b) * view_.zoom;
     const int n = std::clamp(static_cast<int>(around / 3), 64, 4096);
     std::vector<double> xy(static_cast<std::size_t>(2 * n));
-    const double c = std::cos(e.angle), s = std::sin(e.angle);
     for (int i = 0; i < n; ++i) {
-      const double t = 2 * std::numbers::pi * i / n;
-      const double u = e.a * std::cos(t), v = e.b * std::sin(t);
-      const Point2 d = view_.to_display({e.cx + u * c - v * s, e.cy + u * s + v * c});
+      const Point2 d = view_.to_display(point_at(e, 2 * std::numbers::pi * i / n));
       xy[static_cast<std::size_t>(2 * i)] = d.x;
       xy[static_cast<std::size_t>(2 * i + 1)] = d.y;
     }

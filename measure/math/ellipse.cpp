@@ -91,6 +91,12 @@ void nearest_in_quadrant(double e0, double e1, double y0, double y1, double* x0,
 
 }  // namespace
 
+Point2 point_at(const Ellipse& e, double t) {
+  const double c = std::cos(e.angle), s = std::sin(e.angle);
+  const double u = e.a * std::cos(t), v = e.b * std::sin(t);
+  return {e.cx + u * c - v * s, e.cy + u * s + v * c};
+}
+
 double orthogonal_distance(const Ellipse& e, Point2 p, Point2* foot) {
   const double c = std::cos(e.angle), s = std::sin(e.angle);
   const double dx = p.x - e.cx, dy = p.y - e.cy;

@@ -22,6 +22,9 @@ double tilt_degrees(const Ellipse& e);
 // the y axis, possibly beyond 180, and its axes may come in either order.
 Ellipse from_library_fit(double cx, double cy, double major, double minor, double tilt_deg);
 
+// The point of parameter t: (a cos t, b sin t) in the ellipse's own frame, turned by its angle.
+Point2 point_at(const Ellipse& e, double t);
+
 // Signed orthogonal distance of p from the ellipse (positive outside); *foot the nearest point on it.
 double orthogonal_distance(const Ellipse& e, Point2 p, Point2* foot = nullptr);
 
