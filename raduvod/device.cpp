@@ -22,10 +22,6 @@
 
 namespace raduvod {
 
-namespace {
-
-// A file name as it goes into the transcript, whose lines are UTF-8: each control character, and each byte
-// that begins no well-formed UTF-8 character, becomes U+FFFD, so that any name stays one readable line.
 std::string transcript_name(std::string_view name) {
   std::string out;
   std::size_t i = 0;
@@ -62,8 +58,6 @@ std::string transcript_name(std::string_view name) {
   }
   return out;
 }
-
-}  // namespace
 
 namespace {
 

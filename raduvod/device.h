@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "raduvod/core/console.h"
@@ -147,6 +148,10 @@ class Device {
 inline constexpr std::size_t kMaxFontBytes = std::size_t{64} << 20;
 // The most that is read of the picture RADUVOD_IMAGE names.
 inline constexpr std::size_t kMaxImageBytes = std::size_t{256} << 20;
+
+// Text as it goes into a transcript line, whose lines are UTF-8: each control character, and each byte that
+// begins no well-formed UTF-8 character, becomes U+FFFD, so that any text stays one readable line.
+std::string transcript_name(std::string_view name);
 
 // Loads the font named by the settings through the host's files; null with a message naming the file
 // (and the package that provides it) when it cannot be read, or naming the bound when it is larger.

@@ -45,16 +45,9 @@ InputEvent Device::own_event(std::int32_t wait_ms) {
 
 void Device::own_transcript(const char* utf8) {
   if (utf8 == nullptr || !transcript_.is_open()) return;
-  // One line stays one line: a control character in it (a line end) shows as U+FFFD.
-  std::string line;
-  for (const char* p = utf8; *p != '\0'; ++p) {
-    if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F) {
-      line += "\xEF\xBF\xBD";
-    } else {
-      line += *p;
-    }
-  }
-  transcript_.write_line(line);
+  // One line stays one line, in UTF-8: a control character in it (a line end) shows as U+FFFD, as does a
+  // byte of no well-formed character.
+  transcript_.write_line(transcript_name(utf8));
 }
 
 }  // namespace raduvod
