@@ -13,11 +13,12 @@
 //                      other than `#` (a letter in either case is the key of its upper-case letter).
 //                      In a dialog Enter gives the answer, Escape cancels, Backspace takes the last
 //                      character back and Space types a blank; the others do nothing there
-//
-// The mouse report (function 1006) sees moves and presses; a release moves the mouse to its place, and
-// wheel and key lines are passed over. Input events of our own (function 9010) see every line.
 //   capture FILE.png   the picture at this point as PNG, in the capture folder: FILE.png is a plain file
 //                      name, without a folder part
+//
+// The mouse report (function 1006) sees moves and presses; a release moves the mouse to its place, and
+// wheel and key lines are passed over. Input events of our own (function 9010) see every line but the
+// typed text, which belongs to a dialog, and the captures.
 //
 // A `#` at the start of a line, or after a blank on a line other than `type`, starts a comment.
 #ifndef RADUVOD_SCRIPT_H
