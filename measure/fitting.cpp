@@ -39,7 +39,6 @@ FitOutcome fit_dots(const std::vector<Dot>& dots) {
     if (dots[i].excluded) {
       fit.distances[i] = orthogonal_distance(fit.ellipse, dots[i].at);
       fit.outlier[i] = true;
-      ++fit.excluded;
     }
   }
   for (std::size_t j = 0; j < index.size(); ++j) {

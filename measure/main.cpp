@@ -655,7 +655,7 @@ void Program::draw_results() {
                format_number(std::numbers::pi * e.a * e.b * area_scale, calibration_.calibrated() ? 4 : 1).c_str(),
                unit.c_str());
   Lib_snprintf(lines[4], sizeof lines[4], "%s %s %s  %s %d", texts_->rms, length(f.rms).c_str(), unit.c_str(),
-               texts_->outliers, f.outliers + f.excluded);
+               texts_->outliers, f.flagged());
   Lib_snprintf(lines[5], sizeof lines[5], "%s", f.refined ? "" : texts_->algebraic);
   const int rows = f.refined ? 5 : 6;
   int widest = 0;

@@ -95,7 +95,7 @@ std::string object_row(const std::string& picture, const Object& object, const C
   for (double v : {e.cx, e.cy, e.a, e.b, tilt_degrees(e), std::numbers::pi * e.a * e.b, f.rms, f.se.cx, f.se.cy,
                    f.se.a, f.se.b, f.se.angle * kDegrees})
     row.append(",").append(number(v));  // not "," + ...: GCC 12's false -Wrestrict
-  row.append(",").append(std::to_string(f.outliers + f.excluded));
+  row.append(",").append(std::to_string(f.flagged()));
   if (calibration.calibrated()) {
     char size[64];
     std::snprintf(size, sizeof size, "%.6g", calibration.pixel_size);

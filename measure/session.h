@@ -2,6 +2,7 @@
 // No device here: the program draws from this state and tells it what the user did.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,9 @@ struct Fit {
   std::vector<double> distances;   // signed orthogonal distance of every dot of the object
   std::vector<bool> outlier;       // every dot: flagged by the fit, or left out by a refit
   int outliers = 0;                // how many of the fitted dots are flagged
-  int excluded = 0;                // how many dots a refit left out
   bool refined = false;            // false: the algebraic fit, the refinement did not converge
+  // The dots flagged or left out.
+  int flagged() const { return static_cast<int>(std::count(outlier.begin(), outlier.end(), true)); }
 };
 
 struct Object {
