@@ -14,17 +14,11 @@ using measure::Ellipse;
 using measure::Point2;
 using std::numbers::pi;
 
-Point2 on_ellipse(const Ellipse& e, double t) {
-  const double u = e.a * std::cos(t), v = e.b * std::sin(t);
-  return {e.cx + std::cos(e.angle) * u - std::sin(e.angle) * v,
-          e.cy + std::sin(e.angle) * u + std::cos(e.angle) * v};
-}
-
 // The nearest point by brute force: a dense scan of the ellipse's parameter, then golden-section search
 // around the best sample.
 double nearest_by_search(const Ellipse& e, Point2 p, Point2* foot) {
   auto dist = [&](double t) {
-    const Point2 q = on_ellipse(e, t);
+    const Point2 q = measure::point_at(e, t);
     return std::hypot(q.x - p.x, q.y - p.y);
   };
   constexpr int kSamples = 20000;
@@ -41,7 +35,7 @@ double nearest_by_search(const Ellipse& e, Point2 p, Point2* foot) {
       lo = m1;
     }
   }
-  *foot = on_ellipse(e, (lo + hi) / 2);
+  *foot = measure::point_at(e, (lo + hi) / 2);
   return dist((lo + hi) / 2);
 }
 
@@ -70,7 +64,7 @@ TEST(OrthogonalDistance, MatchesADenseSearchEverywhere) {
         local(e.a * 0.7, -e.b * 0.69),
         local(3 * big, 2 * big),
         local(-small * 0.1, -small * 0.05),
-        on_ellipse(e, 1.234),  // on the ellipse itself
+        measure::point_at(e, 1.234),  // on the ellipse itself
     };
     for (const Point2& p : points) {
       Point2 foot{}, expected_foot{};
