@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -172,6 +174,131 @@ TEST(PictureStore, FarBelowZoomOneTheReductionsKeepBlocksAndTheMean) {
   ASSERT_TRUE(small.view(z, 0.5 / z - 0.5, 0.5 / z - 0.5, out.data(), 4, 4));
   EXPECT_NEAR(out[0], Stretched(small, sum / odd.size()), 0.51);
   EXPECT_EQ(out[1], 0);
+}
+
+// The view computed the plain way, one display pixel at a time, to the byte: the reductions made as the
+// store describes them, each display pixel's samples found from their centres, and the level taken through
+// the store's single-precision arithmetic, (level - black) x gain + 0.5 for a nearest pixel and
+// sum x (1 / columns) x (gain / rows) + (0.5 - black x gain) for a mean, truncated after clipping to 0..255.
+template <typename T>
+struct PlainView {
+  struct Plane {
+    std::uint32_t width, height, scale;
+    std::vector<T> samples;
+  };
+  std::vector<Plane> planes;  // the picture, then reductions 2, 3, ...
+  float offset, gain;
+
+  PlainView(std::uint32_t w, std::uint32_t h, const std::vector<T>& s, const PictureStore& store) {
+    const float levels = sizeof(T) == 2 ? 65535.0f : 255.0f;
+    const bool flat = store.white() == store.black();
+    offset = flat ? 0.0f : static_cast<float>(store.black());
+    gain = 255.0f / (flat ? levels : static_cast<float>(store.white() - store.black()));
+    planes.push_back({w, h, 1, s});
+    const auto covered = [](std::uint32_t j, std::uint32_t scale, std::uint32_t size) {
+      return std::min<std::uint64_t>(scale, size - std::uint64_t{j} * scale);
+    };
+    // Each reduction from the plane before (the first from the picture's 4 x 4 blocks), its samples
+    // weighed by the picture pixels they cover, rounded to nearest.
+    while (planes.size() == 1 || planes.back().width > 1 || planes.back().height > 1) {
+      const Plane& from = planes.back();
+      const std::uint32_t f = planes.size() == 1 ? 4 : 2;
+      Plane next{(from.width + f - 1) / f, (from.height + f - 1) / f, from.scale * f, {}};
+      for (std::uint32_t r = 0; r < next.height; ++r) {
+        for (std::uint32_t c = 0; c < next.width; ++c) {
+          std::uint64_t sum = 0, n = 0;
+          for (std::uint32_t i = r * f; i < std::min(from.height, r * f + f); ++i)
+            for (std::uint32_t j = c * f; j < std::min(from.width, c * f + f); ++j) {
+              const std::uint64_t weight = covered(j, from.scale, w) * covered(i, from.scale, h);
+              sum += weight * from.samples[std::size_t{i} * from.width + j];
+              n += weight;
+            }
+          next.samples.push_back(static_cast<T>((sum + n / 2) / n));
+        }
+      }
+      planes.push_back(std::move(next));
+    }
+  }
+
+  std::uint8_t Clipped(float v) const { return static_cast<std::uint8_t>(static_cast<std::int32_t>(std::clamp(v, 0.0f, 255.0f))); }
+
+  std::uint8_t Pixel(double z, double ox, double oy, int x, int y) const {
+    const Plane& picture = planes[0];
+    if (z >= 1) {
+      const double c = std::floor(ox + (x + 0.5) / z), r = std::floor(oy + (y + 0.5) / z);
+      if (!(c >= 0 && c < picture.width && r >= 0 && r < picture.height)) return 0;
+      const T level = picture.samples[static_cast<std::size_t>(r) * picture.width + static_cast<std::size_t>(c)];
+      const float v = (static_cast<float>(level) - offset) * gain + 0.5f;
+      return !(v > 0) ? 0 : v >= 255 ? 255 : static_cast<std::uint8_t>(v);
+    }
+    const Plane* plane = &planes[0];
+    for (const Plane& p : planes)
+      if (p.scale <= 1 / z) plane = &p;
+    // The samples whose centres, at picture coordinate j x scale + (scale - 1) / 2, lie in the pixel's box.
+    const auto samples = [&](double o, int i, std::uint32_t size, std::uint32_t* first) {
+      const double u0 = o + static_cast<double>(i) / z - 0.5, u1 = o + static_cast<double>(i + 1) / z - 0.5;
+      const auto centre = [&](std::int64_t j) { return static_cast<double>(j) * plane->scale + (plane->scale - 1) / 2.0; };
+      std::int64_t j = std::clamp<double>(std::floor(u0 / plane->scale) - 1, 0, size);
+      while (j < size && centre(j) < u0) ++j;
+      *first = static_cast<std::uint32_t>(j);
+      std::uint32_t n = 0;
+      for (; j < size && centre(j) < u1; ++j) ++n;
+      return n;
+    };
+    std::uint32_t c0, r0;
+    const std::uint32_t columns = samples(ox, x, plane->width, &c0), rows = samples(oy, y, plane->height, &r0);
+    if (columns == 0 || rows == 0) return 0;
+    std::int32_t sum = 0;
+    for (std::uint32_t r = r0; r < r0 + rows; ++r)
+      for (std::uint32_t c = c0; c < c0 + columns; ++c) sum += plane->samples[std::size_t{r} * plane->width + c];
+    const float per_row = gain / static_cast<float>(rows);
+    return Clipped(static_cast<float>(sum) * (1.0f / static_cast<float>(columns)) * per_row + (-offset * gain + 0.5f));
+  }
+};
+
+TEST(PictureStore, ViewsAreThePlainComputationToTheByte) {
+  // Pictures of odd sizes whose levels are stretched (and some clipped), at zooms around every change of
+  // plane and random ones, panned partly off the picture, into displays of a few shapes.
+  const std::uint32_t w = 1237, h = 913;
+  std::mt19937 rng(7);
+  std::vector<std::uint8_t> s8(std::size_t{w} * h);
+  std::vector<std::uint16_t> s16(s8.size());
+  for (std::size_t i = 0; i < s8.size(); ++i) {
+    const std::uint32_t ramp = static_cast<std::uint32_t>((i % w) * 40 / w + (i / w) * 30 / h);
+    s8[i] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, 90 + ramp + rng() % 60 + (i % 997 == 0 ? 120 : 0)));
+    s16[i] = static_cast<std::uint16_t>(std::min<std::uint32_t>(65535, 20000 + ramp * 300 + rng() % 21000 + (i % 1009 == 0 ? 40000 : 0)));
+  }
+  std::vector<std::tuple<double, double, double, int, int>> views;
+  for (double z : {1.0 / 4096, 0.004, 1.0 / 64, 0.07, 0.124, 0.125, 0.13, 0.2499, 0.25, 0.2501, 0.26, 0.3, 1.0 / 3, 0.5, 0.75,
+                   0.999, 1.0, 1.5, 3.7, 16.0})
+    views.emplace_back(z, w / 2.0 - 256 / z + 0.37, h / 2.0 - 240 / z + 0.21, kW, kH);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int i = 0; i < 60; ++i) {
+    const double z = std::exp(std::log(1.0 / 300) + unit(rng) * std::log(16 * 300.0));
+    const int ow = i % 3 == 0 ? 1 + static_cast<int>(rng() % 8) : 190 + static_cast<int>(rng() % 17);
+    const int oh = 1 + static_cast<int>(rng() % 150);
+    views.emplace_back(z, (unit(rng) * 1.4 - 0.3) * w - ow / 2.0 / z, (unit(rng) * 1.4 - 0.3) * h - oh / 2.0 / z, ow, oh);
+  }
+  const auto check = [&](const PictureStore& store, const auto& plain, const char* depth) {
+    for (const auto& [z, ox, oy, ow, oh] : views) {
+      SCOPED_TRACE(testing::Message() << depth << " Z " << z << " origin " << ox << ", " << oy << " display " << ow
+                                      << " x " << oh);
+      std::vector<std::uint8_t> out(static_cast<std::size_t>(ow) * oh);
+      ASSERT_TRUE(store.view(z, ox, oy, out.data(), ow, oh));
+      for (int y = 0; y < oh; ++y)
+        for (int x = 0; x < ow; ++x) ASSERT_EQ(int(out[std::size_t(y) * ow + x]), int(plain.Pixel(z, ox, oy, x, y))) << x << ", " << y;
+    }
+  };
+  PictureStore store8, store16, flat;
+  store8.keep(w, h, 8, s8, {});
+  store16.keep(w, h, 16, {}, s16);
+  ASSERT_GT(store8.black(), 90);
+  ASSERT_LT(store16.white(), 65535);
+  check(store8, PlainView<std::uint8_t>(w, h, s8, store8), "8-bit");
+  check(store16, PlainView<std::uint16_t>(w, h, s16, store16), "16-bit");
+  const std::vector<std::uint16_t> one(std::size_t{w} * h, 40000);
+  flat.keep(w, h, 16, {}, one);
+  check(flat, PlainView<std::uint16_t>(w, h, one, flat), "one level");
 }
 
 TEST(PictureStore, RefusesViewsItCannotShow) {
