@@ -20,6 +20,7 @@ namespace raduvod {
 #define RADUVOD_JPEG_FUNCTIONS(X) \
   X(jpeg_CreateDecompress)        \
   X(jpeg_destroy_decompress)      \
+  X(jpeg_has_multiple_scans)      \
   X(jpeg_read_header)             \
   X(jpeg_read_scanlines)          \
   X(jpeg_resync_to_restart)       \

@@ -24,6 +24,13 @@ namespace {
 // about ten.
 constexpr int kMostScans = 1000;
 
+// A file of several scans (progressive, or a scan for each component) is decoded through a buffer of all
+// its coefficients, 128 bytes for each 8 x 8 block of each component, which libjpeg allocates and clears
+// whole before the first row. The header alone decides its size, so a file of a few bytes can ask for a
+// gigabyte. A 24-megapixel colour photograph with its colour at full resolution needs 138 MiB of it (half
+// as much with the usual half-resolution colour); this bound lets that through with room to spare.
+constexpr std::uint64_t kMostCoefficientBytes = std::uint64_t{256} << 20;
+
 struct Decoder {
   jpeg_decompress_struct info;
   jpeg_error_mgr errors;
@@ -117,9 +124,23 @@ void skip_input_data(j_decompress_ptr info, long count) {
 void term_source(j_decompress_ptr) {}
 
 struct Header {
-  std::uint32_t width, height;  // the file's
-  J_COLOR_SPACE space;          // what the file holds
+  std::uint32_t width, height;      // the file's
+  J_COLOR_SPACE space;              // what the file holds
+  std::uint64_t coefficient_bytes;  // of the buffer that decoding needs before its first row; 0 for none
 };
+
+// The buffer of a file of several scans: each component's blocks, rounded up to whole MCUs as libjpeg
+// rounds them.
+std::uint64_t coefficient_bytes(const jpeg_decompress_struct& info) {
+  std::uint64_t bytes = 0;
+  for (int c = 0; c < info.num_components; ++c) {
+    const jpeg_component_info& component = info.comp_info[c];
+    auto round_up = [](std::uint64_t blocks, int factor) { return (blocks + factor - 1) / factor * factor; };
+    bytes += round_up(component.width_in_blocks, component.h_samp_factor) *
+             round_up(component.height_in_blocks, component.v_samp_factor) * sizeof(JBLOCK);
+  }
+  return bytes;
+}
 
 bool read_header(Decoder* d, Header* header) {
   if (setjmp(d->jump)) return false;
@@ -127,7 +148,15 @@ bool read_header(Decoder* d, Header* header) {
   header->width = d->info.image_width;
   header->height = d->info.image_height;
   header->space = d->info.jpeg_color_space;
+  header->coefficient_bytes = d->lib->jpeg_has_multiple_scans(&d->info) ? coefficient_bytes(d->info) : 0;
   return true;
+}
+
+std::string too_many_coefficients_message(const Header& header) {
+  auto mib = [](std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20); };
+  return "is too large: " + std::to_string(header.width) + "x" + std::to_string(header.height) +
+         " pixels in several scans, which need " + mib(header.coefficient_bytes) +
+         " MiB of coefficients to be decoded, more than " + mib(kMostCoefficientBytes) + " MiB";
 }
 
 bool start(Decoder* d, int reduction, bool cmyk) {
@@ -195,6 +224,8 @@ bool decode_jpeg(ByteSource& source, RowSink& sink, std::string* error) {
     failed();
   } else if (std::uint64_t{header.width} * header.height > kMaxPicturePixels) {
     *error = too_large_message(header.width, header.height);
+  } else if (header.coefficient_bytes > kMostCoefficientBytes) {
+    *error = too_many_coefficients_message(header);
   } else {
     const bool cmyk = header.space == JCS_CMYK || header.space == JCS_YCCK;
     int reduction = sink.reduction(header.width, header.height);

@@ -348,6 +348,91 @@ TEST_F(PictureFile, AJpegThatCannotBeReadSaysWhy) {
   }
 }
 
+// The header of a JPEG and a few bytes of its first scan: all that decides the size of the buffer of
+// coefficients libjpeg makes for a file of several scans. Colour has its chroma at half resolution each
+// way. A sequential file's first scan holds only the first component, the first of three.
+std::string header_only_jpeg(std::uint32_t w, std::uint32_t h, int components, bool progressive) {
+  std::string out = "\xFF\xD8";
+  auto segment = [&out](char marker, const std::string& body) {
+    const std::size_t n = body.size() + 2;
+    out += '\xFF';
+    out += marker;
+    out += static_cast<char>(n >> 8);
+    out += static_cast<char>(n & 0xFF);
+    out += body;
+  };
+  auto u16 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
+  };
+  segment('\xDB', std::string(1, '\0') + std::string(64, '\1'));
+  std::string frame = "\x08" + u16(h) + u16(w) + static_cast<char>(components);
+  for (int c = 0; c < components; ++c)
+    frame += std::string{static_cast<char>(c + 1), c == 0 && components > 1 ? '\x22' : '\x11', '\0'};
+  segment(progressive ? '\xC2' : '\xC0', frame);
+  // One code of one bit in each table: a difference of 0 (DC), the end of the block (AC).
+  const std::string one_code = '\x01' + std::string(15, '\0') + '\0';
+  segment('\xC4', '\x00' + one_code + '\x10' + one_code);
+  const int in_scan = progressive ? components : 1;
+  std::string scan(1, static_cast<char>(in_scan));
+  for (int c = 0; c < in_scan; ++c) scan += std::string{static_cast<char>(c + 1), '\0'};
+  scan += progressive ? std::string("\0\0\0", 3) : std::string("\0\x3F\0", 3);
+  segment('\xDA', scan);
+  return out + std::string(16, '\0') + "\xFF\xD9";
+}
+
+TEST_F(PictureFile, AJpegWhoseScansNeedTooMuchMemoryIsRefusedFromItsHeader) {
+  // libjpeg would allocate and clear the whole buffer (a gigabyte here) before the first row.
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"progressive colour", header_only_jpeg(16384, 16384, 3, true),
+       "is too large: 16384x16384 pixels in several scans, which need 768 MiB of coefficients to be decoded, "
+       "more than 256 MiB"},
+      {"progressive gray", header_only_jpeg(16384, 12000, 1, true),
+       "is too large: 16384x12000 pixels in several scans, which need 375 MiB"},
+      {"a scan for each component", header_only_jpeg(12000, 12000, 3, false),
+       "is too large: 12000x12000 pixels in several scans, which need 412 MiB"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(read_full_picture(write("scans.jpg", c.bytes), &error)) << c.name;
+    EXPECT_EQ(error.substr(0, c.message.size()), c.message) << c.name << ": " << error;
+    EXPECT_FALSE(decode_fitted_picture(c.bytes, 512, 480, &error)) << c.name;
+    EXPECT_EQ(error.substr(0, c.message.size()), c.message) << c.name << ": " << error;
+  }
+}
+
+TEST_F(PictureFile, A24MegapixelProgressiveColourJpegStillLoads) {
+  // Its colour at full resolution: the most coefficients such a photograph has (138 MiB).
+  const std::uint32_t w = 6000, h = 4000;
+  std::vector<std::uint8_t> samples(std::size_t{w} * h * 3);
+  for (std::uint32_t y = 0; y < h; ++y)
+    for (std::uint32_t x = 0; x < w; ++x) {
+      std::uint8_t* p = &samples[(std::size_t{y} * w + x) * 3];
+      p[0] = static_cast<std::uint8_t>(x * 255 / w);
+      p[1] = static_cast<std::uint8_t>(y * 255 / h);
+      p[2] = static_cast<std::uint8_t>((x / 500 + y / 500) % 2 * 200);
+    }
+  const std::string bytes = picture_fixture::encode_jpeg(samples, w, h, 3, 75, true, true);
+  std::string error;
+  auto full = read_full_picture(write("24mp.jpg", bytes), &error);
+  ASSERT_TRUE(full) << error;
+  ASSERT_EQ(full->width, w);
+  ASSERT_EQ(full->height, h);
+  // Every row decoded: the luminance written, to within the loss, on a grid across the whole picture.
+  for (std::uint32_t y = 250; y < h; y += 500)
+    for (std::uint32_t x = 250; x < w; x += 500) {
+      const std::uint8_t* p = &samples[(std::size_t{y} * w + x) * 3];
+      const double want = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+      EXPECT_NEAR(full->samples8[std::size_t{y} * w + x], want, 4.0) << x << "," << y;
+    }
+  auto shown = decode_fitted_picture(bytes, 512, 480, &error);
+  ASSERT_TRUE(shown) << error;
+  EXPECT_EQ(shown->source_width, w);
+}
+
 TEST_F(PictureFile, ALargeJpegIsFittedThroughItsDctScalingToWithinALevel) {
   // The decoder reduces only where it divides the sides and leaves the area filter a whole factor.
   struct Case {

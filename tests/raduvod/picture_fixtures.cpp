@@ -17,7 +17,7 @@
 namespace picture_fixture {
 
 std::string encode_jpeg(const std::vector<std::uint8_t>& samples, std::uint32_t width, std::uint32_t height,
-                        int channels, int quality, bool progressive) {
+                        int channels, int quality, bool progressive, bool full_colour) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -31,6 +31,10 @@ std::string encode_jpeg(const std::vector<std::uint8_t>& samples, std::uint32_t 
   info.in_color_space = channels == 1 ? JCS_GRAYSCALE : channels == 3 ? JCS_RGB : JCS_CMYK;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
+  if (full_colour) {
+    for (int c = 0; c < info.num_components; ++c)
+      info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+  }
   if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   std::vector<JSAMPLE> row(std::size_t{width} * channels);

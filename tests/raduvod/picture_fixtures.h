@@ -9,9 +9,10 @@
 namespace picture_fixture {
 
 // A JPEG of 1 (gray), 3 (RGB, stored as YCbCr) or 4 (CMYK, stored inverted as Adobe's files are) samples a
-// pixel, width x height pixels row by row.
+// pixel, width x height pixels row by row; its colour at half resolution each way (as cameras store it)
+// unless full_colour.
 std::string encode_jpeg(const std::vector<std::uint8_t>& samples, std::uint32_t width, std::uint32_t height,
-                        int channels, int quality, bool progressive = false);
+                        int channels, int quality, bool progressive = false, bool full_colour = false);
 
 struct Tiff {
   std::uint32_t width = 0, height = 0;
