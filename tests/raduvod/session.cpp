@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "tests/support/scratch_folder.h"
 
 namespace device_test {
 namespace {
@@ -44,41 +45,27 @@ void register_host() {
                   nullptr, nullptr);
 }
 
-namespace {
-
-// A fresh folder of the process's own in the temporary folder, so that builds and tests running at the same
-// time keep to their own files, removed with everything in it when the process ends. A death test's child
-// (a fork that exits) leaves it to the process that made it.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string name = (std::filesystem::temp_directory_path() / "raduvod-test-XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) {
-      std::perror("raduvod tests: cannot make a scratch folder");
+// The process's own folder in the temporary folder, so that builds and tests running at the same time keep
+// to their own files, removed with everything in it when the process ends. It is made before any test
+// runs: a death test's child, a fork, then writes into its parent's folder, which stays the parent's to
+// remove however the child ends, instead of making one of its own that an abort would leave behind.
+std::string scratch_folder() {
+  static const ::scratch_folder::Folder folder = [] {
+    auto made = ::scratch_folder::Make("raduvod-test");
+    if (made.path.empty()) {
+      std::fputs("raduvod tests: cannot make a scratch folder\n", stderr);
       std::abort();
     }
-    path_ = name;
-  }
-  ~ScratchFolder() {
-    if (::getpid() != owner_) return;
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::string& path() const { return path_; }
+    return made;
+  }();
+  return folder.path;
+}
 
- private:
-  std::string path_;
-  const pid_t owner_ = ::getpid();
-};
+namespace {
+
+[[maybe_unused]] const bool made_before_any_test = !scratch_folder().empty();
 
 }  // namespace
-
-std::string scratch_folder() {
-  static const ScratchFolder folder;
-  return folder.path();
-}
 
 std::string scratch(const std::string& name) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
