@@ -45,6 +45,7 @@ struct Launch {
   int signal_number = SIGTERM;
   std::size_t signal_bytes = 2000;  // how much "some lines" is
   const char* program = OVALDEMO_EXE;
+  std::string within = "/tmp";  // where the run's folder is made
 };
 
 struct Result {
@@ -58,7 +59,7 @@ struct Result {
 
 Result Start(const Launch& run) {
   Result r;
-  auto folder = scratch_folder::Make("ovaldemo-faults");
+  auto folder = scratch_folder::Make("ovaldemo-faults", run.within);
   if (folder.path.empty()) return r;
   r.dir = folder.path;
   r.cleanup = folder.cleanup;
@@ -109,27 +110,37 @@ Result Start(const Launch& run) {
   return r;
 }
 
-// A script in the run's own folder is not known before the folder is: scripts are written beside it.
-std::string ScriptFile(const std::string& text) {
-  static int n = 0;
-  const std::string path = std::filesystem::temp_directory_path().string() + "/ovaldemo-faults-script-" +
-                           std::to_string(getpid()) + "-" + std::to_string(n++) + ".txt";
-  WriteFile(path, text);
-  return path;
-}
+// A script in the run's own folder is not known before the folder is: a test's scripts are written in a
+// folder of their own.
+class Scripts {
+ public:
+  std::string Write(const std::string& text) {
+    const std::string path = folder_.path + "/script-" + std::to_string(n_++) + ".txt";
+    WriteFile(path, text);
+    return path;
+  }
+
+ private:
+  const scratch_folder::Folder folder_ = scratch_folder::Make("ovaldemo-faults-scripts");
+  int n_ = 0;
+};
 
 const std::string kHelpThenQuit = "press 1 412 11\npress 1 478 11\n";
 
 // ---- captures stay in the capture folder ----
 
 TEST(Faults, CaptureLineWithAFolderIsRefusedBeforeTheProgramStarts) {
-  const std::string pid = std::to_string(getpid());
-  const std::string outside = "/tmp/ovaldemo-faults-outside-" + pid + ".png";
-  for (const std::string& name :
-       {"../ovaldemo-faults-escape-" + pid + ".png", outside, std::string("sub/x.png")}) {
+  // The runs' folders are made in this one, so that a name that went up from one would land here.
+  const auto base = scratch_folder::Make("ovaldemo-faults");
+  ASSERT_FALSE(base.path.empty());
+  const std::string outside = base.path + "/outside.png";
+  Scripts scripts;
+  for (const std::string& name : {std::string("../escape.png"), outside, std::string("sub/x.png")}) {
     SCOPED_TRACE(name);
-    const std::string script = ScriptFile("press 1 412 11\ncapture " + name + "\npress 1 478 11\n");
-    const Result r = Start({{{"RADUVOD_INPUT", script}, {"RADUVOD_TRANSCRIPT", "transcript.txt"}}});
+    const std::string script = scripts.Write("press 1 412 11\ncapture " + name + "\npress 1 478 11\n");
+    Launch run{{{"RADUVOD_INPUT", script}, {"RADUVOD_TRANSCRIPT", "transcript.txt"}}};
+    run.within = base.path;
+    const Result r = Start(run);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.errors.find(script +
                             ":2: expected capture FILE.png with FILE.png a plain file name, without "
@@ -140,30 +151,28 @@ TEST(Faults, CaptureLineWithAFolderIsRefusedBeforeTheProgramStarts) {
     EXPECT_EQ(r.file("transcript.txt"), "") << "the program started";
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(r.dir) / name));
     EXPECT_FALSE(std::filesystem::exists(outside));
-    std::remove(script.c_str());
   }
 }
 
 TEST(Faults, CaptureLinesWriteIntoTheCaptureFolder) {
-  const std::string script = ScriptFile("press 1 412 11\ncapture help.png\npress 1 478 11\n");
-  char shots[] = "/tmp/ovaldemo-faults-shots-XXXXXX";
-  ASSERT_TRUE(mkdtemp(shots));
-  const Result r = Start({{{"RADUVOD_INPUT", script}, {"RADUVOD_CAPTURE_DIR", shots}}});
+  Scripts scripts;
+  const std::string script = scripts.Write("press 1 412 11\ncapture help.png\npress 1 478 11\n");
+  const auto shots = scratch_folder::Make("ovaldemo-faults-shots");
+  ASSERT_FALSE(shots.path.empty());
+  const Result r = Start({{{"RADUVOD_INPUT", script}, {"RADUVOD_CAPTURE_DIR", shots.path}}});
   EXPECT_EQ(r.status, 0) << r.errors;
-  EXPECT_TRUE(std::filesystem::exists(std::string(shots) + "/help.png"));
+  EXPECT_TRUE(std::filesystem::exists(shots.path + "/help.png"));
   EXPECT_FALSE(std::filesystem::exists(r.dir + "/help.png"));
-  std::filesystem::remove_all(shots);
-  std::remove(script.c_str());
 }
 
 // A name in the capture folder that leads elsewhere (a link to a file outside it or to no file yet, or a
 // second name of a file outside) is not written through: the file outside keeps its bytes and nothing is
 // made where the link points.
 TEST(Faults, CaptureLineOnALinkOutOfTheCaptureFolderWritesNothingThere) {
-  char base[] = "/tmp/ovaldemo-faults-links-XXXXXX";
-  ASSERT_TRUE(mkdtemp(base));
-  const std::string shots = std::string(base) + "/shots", outside = std::string(base) + "/outside.png",
-                    nowhere = std::string(base) + "/nowhere.png";
+  const auto base = scratch_folder::Make("ovaldemo-faults-links");
+  ASSERT_FALSE(base.path.empty());
+  const std::string shots = base.path + "/shots", outside = base.path + "/outside.png",
+                    nowhere = base.path + "/nowhere.png";
   std::filesystem::create_directory(shots);
   WriteFile(outside, "keep");
   std::filesystem::create_symlink(outside, shots + "/link.png");
@@ -172,9 +181,10 @@ TEST(Faults, CaptureLineOnALinkOutOfTheCaptureFolderWritesNothingThere) {
   const std::pair<std::string, std::string> cases[] = {
       {"link.png", "it is a symbolic link"}, {"dangling.png", "it is a symbolic link"},
       {"hard.png", "it is one of several names of a file"}};
+  Scripts scripts;
   for (const auto& [name, why] : cases) {
     SCOPED_TRACE(name);
-    const std::string script = ScriptFile("press 1 412 11\ncapture " + name + "\npress 1 478 11\n");
+    const std::string script = scripts.Write("press 1 412 11\ncapture " + name + "\npress 1 478 11\n");
     const Result r = Start({{{"RADUVOD_INPUT", script}, {"RADUVOD_CAPTURE_DIR", shots}}});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.errors.find(script + ":2: cannot write the capture " + shots + "/" + name +
@@ -183,9 +193,7 @@ TEST(Faults, CaptureLineOnALinkOutOfTheCaptureFolderWritesNothingThere) {
         << r.errors;
     EXPECT_TRUE(ReadFile(outside) == "keep") << "the file outside was written";
     EXPECT_FALSE(std::filesystem::exists(nowhere));
-    std::remove(script.c_str());
   }
-  std::filesystem::remove_all(base);
 }
 
 // ---- inputs without end ----
@@ -204,7 +212,8 @@ TEST(Faults, InputsThatNeverEndStopStartUpWithTheirBound) {
       // A picture is read as a stream: its first bytes already say that it is none.
       {"RADUVOD_IMAGE", "/dev/zero", "RADUVOD_IMAGE: the picture /dev/zero is not a PNG, JPEG or TIFF file"},
   };
-  const std::string script = ScriptFile(kHelpThenQuit);
+  Scripts scripts;
+  const std::string script = scripts.Write(kHelpThenQuit);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.variable);
     std::vector<std::pair<std::string, std::string>> env = {{"RADUVOD_INPUT", script}};
@@ -213,7 +222,6 @@ TEST(Faults, InputsThatNeverEndStopStartUpWithTheirBound) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.errors.find(c.said), std::string::npos) << r.errors;
   }
-  std::remove(script.c_str());
 }
 
 // ---- outputs that cannot be written ----
@@ -224,7 +232,8 @@ TEST(Faults, EveryFailedWriteIsSaidOnceAndEndsTheProcessNonZero) {
     Launch run;
     std::string said;
   };
-  const std::string script = ScriptFile(kHelpThenQuit);
+  Scripts scripts;
+  const std::string script = scripts.Write(kHelpThenQuit);
   const Case cases[] = {
       {"transcript on a full disk",
        {{{"RADUVOD_INPUT", script}, {"RADUVOD_TRANSCRIPT", "/dev/full"}}},
@@ -251,7 +260,6 @@ TEST(Faults, EveryFailedWriteIsSaidOnceAndEndsTheProcessNonZero) {
   // The record failed, the transcript beside it is whole.
   const Result r = Start(cases[1].run);
   EXPECT_EQ(Count(r.file("transcript.txt"), "button 445 0  QUIT \n"), 2u) << r.file("transcript.txt");
-  std::remove(script.c_str());
 }
 
 // The console, where the program's text output goes, is standard output: a failed write there is said
@@ -265,7 +273,8 @@ TEST(Faults, FailedConsoleOutputIsSaidOnceAndEndsTheProcessNonZero) {
   const Case cases[] = {{"a full disk", Out::kFull, "No space left on device"},
                         {"a closed standard output", Out::kClosed, "Bad file descriptor"},
                         {"a pipe nobody reads", Out::kClosedPipe, "Broken pipe"}};
-  const std::string script = ScriptFile(ReadFile(kExamples + "/tour.txt"));
+  Scripts scripts;
+  const std::string script = scripts.Write(ReadFile(kExamples + "/tour.txt"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Launch run{{{"RADUVOD_INPUT", script}, {"RADUVOD_TRANSCRIPT", "transcript.txt"}}, c.out};
@@ -278,13 +287,13 @@ TEST(Faults, FailedConsoleOutputIsSaidOnceAndEndsTheProcessNonZero) {
     EXPECT_EQ(Count(r.errors, "cannot write"), 1u) << r.errors;
     EXPECT_NE(r.file("transcript.txt").find("console "), std::string::npos) << "the console said nothing";
   }
-  std::remove(script.c_str());
 }
 
 // A transcript into a pipe that nobody reads any more is a failed write like another: the program is not
 // killed by it, says it once and keeps the record whole.
 TEST(Faults, ClosedTranscriptPipeIsReportedAndTheRecordIsKept) {
-  const std::string script = ScriptFile(ReadFile(kExamples + "/tilted.txt"));
+  Scripts scripts;
+  const std::string script = scripts.Write(ReadFile(kExamples + "/tilted.txt"));
   const Result plain = Start({{{"RADUVOD_INPUT", script}, {"RADUVOD_RECORD", "record.txt"}}});
   ASSERT_EQ(plain.status, 0) << plain.errors;
   const Result r =
@@ -294,7 +303,6 @@ TEST(Faults, ClosedTranscriptPipeIsReportedAndTheRecordIsKept) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(Count(r.errors, "RADUVOD_TRANSCRIPT: cannot write standard output: Broken pipe"), 1u) << r.errors;
   EXPECT_EQ(r.file("record.txt"), plain.file("record.txt"));
-  std::remove(script.c_str());
 }
 
 // ---- sessions stopped midway ----
@@ -322,7 +330,8 @@ void ExpectWholeLines(const std::string& text, const char* what) {
 }
 
 TEST(Faults, StopSignalsEndTheSessionCleanly) {
-  const std::string script = ScriptFile(LongScript());
+  Scripts scripts;
+  const std::string script = scripts.Write(LongScript());
   for (const int signal_number : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal_number);
     const Result r = Start({{{"RADUVOD_INPUT", script},
@@ -343,12 +352,12 @@ TEST(Faults, StopSignalsEndTheSessionCleanly) {
     ExpectWholeLines(r.file("transcript.txt"), "the transcript");
     EXPECT_TRUE(std::filesystem::exists(r.dir + "/final.png"));
   }
-  std::remove(script.c_str());
 }
 
 // Killed outright, a session keeps every line it wrote, and no line cut in two.
 TEST(Faults, KilledSessionKeepsWholeLines) {
-  const std::string script = ScriptFile(LongScript());
+  Scripts scripts;
+  const std::string script = scripts.Write(LongScript());
   const Result r =
       Start({{{"RADUVOD_INPUT", script}, {"RADUVOD_RECORD", "record.txt"}, {"RADUVOD_TRANSCRIPT", "t.txt"}},
              Out::kFile,
@@ -359,7 +368,6 @@ TEST(Faults, KilledSessionKeepsWholeLines) {
   ExpectWholeLines(record, "the record");
   EXPECT_GT(Count(record, "move "), 10u);
   ExpectWholeLines(r.file("t.txt"), "the transcript");
-  std::remove(script.c_str());
 }
 
 // The window ends the same way: run under Xvfb by its own test entry, passed over elsewhere.

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "raduvod/dispatch.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -161,14 +162,11 @@ int in_child(const std::function<int()>& body, int seconds, const std::string& e
 class FontCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = (fs::path(::testing::TempDir()) / ("font-cache-" + std::to_string(::getpid()))).string();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    ASSERT_FALSE(dir_.empty());
     font_ = dir_ + "/font.hex";
     cache_ = dir_ + "/made/for/glyphs";  // folders that do not exist yet
     put_file(font_, font_text("FF"));
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // The first row of 'A' as the font loads with the cache folder.
   int first_row_of_A() {
@@ -196,7 +194,9 @@ class FontCacheTest : public ::testing::Test {
     ASSERT_EQ(::utimensat(AT_FDCWD, font_.c_str(), times, 0), 0);
   }
 
-  std::string dir_, font_, cache_;
+  const scratch_folder::Folder folder_ = scratch_folder::Make("font-cache");
+  const std::string dir_ = folder_.path;
+  std::string font_, cache_;
 };
 
 // The second load takes the cache (as a font rewritten behind it shows); a font whose time or size

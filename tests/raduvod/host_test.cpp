@@ -6,13 +6,10 @@
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
+
+#include "tests/support/scratch_folder.h"
 
 namespace {
-
-std::string temp_path(const char* name) {
-  return ::testing::TempDir() + "host_test_" + std::to_string(::getpid()) + "_" + name;
-}
 
 void write(const std::string& path, const std::string& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -22,10 +19,11 @@ void write(const std::string& path, const std::string& bytes) {
 }
 
 TEST(HostReadFile, GivesBackEveryByteOfFilesAroundTheChunkSize) {
+  const auto folder = scratch_folder::Make("host-test");
+  const std::string path = folder.path + "/sizes";
   for (std::size_t size : {0u, 1u, 65535u, 65536u, 65537u, 3 * 65536u + 17u}) {
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 131 + i / 251);
-    const std::string path = temp_path("sizes");
     write(path, bytes);
     std::string error;
     bool too_large = false;
@@ -33,7 +31,6 @@ TEST(HostReadFile, GivesBackEveryByteOfFilesAroundTheChunkSize) {
     std::string pieces;
     EXPECT_TRUE(raduvod::host_read_pieces(path, &error, 1 << 20, &too_large,
                                           [&](std::string_view piece) { pieces += piece; }));
-    std::remove(path.c_str());
     ASSERT_TRUE(text.has_value()) << size << ": " << error;
     EXPECT_FALSE(too_large);
     EXPECT_EQ(*text, bytes) << size;
@@ -42,7 +39,8 @@ TEST(HostReadFile, GivesBackEveryByteOfFilesAroundTheChunkSize) {
 }
 
 TEST(HostReadFile, RefusesAFileLargerThanTheBoundAndTakesOneOfExactlyIt) {
-  const std::string path = temp_path("bound");
+  const auto folder = scratch_folder::Make("host-test");
+  const std::string path = folder.path + "/bound";
   write(path, std::string(70000, 'x'));
   std::string error;
   bool too_large = false;
@@ -63,31 +61,32 @@ TEST(HostReadFile, RefusesAFileLargerThanTheBoundAndTakesOneOfExactlyIt) {
   EXPECT_LE(given, 100000u);
   too_large = false;
   auto text = raduvod::host_read_file(path, &error, 70000, &too_large);
-  std::remove(path.c_str());
   ASSERT_TRUE(text.has_value());
   EXPECT_FALSE(too_large);
   EXPECT_EQ(text->size(), 70000u);
 }
 
 TEST(HostReadFile, NamesWhyAMissingFileCannotBeRead) {
+  const auto folder = scratch_folder::Make("host-test");
+  const std::string missing = folder.path + "/missing";
   std::string error;
-  EXPECT_FALSE(raduvod::host_read_file(temp_path("missing"), &error, 100, nullptr).has_value());
+  EXPECT_FALSE(raduvod::host_read_file(missing, &error, 100, nullptr).has_value());
   EXPECT_EQ(error, "No such file or directory");
   error.clear();
-  EXPECT_FALSE(raduvod::host_read_pieces(temp_path("missing"), &error, 100, nullptr, [](std::string_view) {}));
+  EXPECT_FALSE(raduvod::host_read_pieces(missing, &error, 100, nullptr, [](std::string_view) {}));
   EXPECT_EQ(error, "No such file or directory");
 }
 
 // A file already there ends up holding exactly the new bytes, whether it was shorter, as long or longer.
 TEST(HostWriteOverFile, LeavesExactlyTheNewBytesOverAnyOldFile) {
+  const auto folder = scratch_folder::Make("host-test");
+  const std::string path = folder.path + "/over";
   const std::string bytes(300, 'n');
   for (std::size_t old_size : {0u, 299u, 300u, 301u, 5000u}) {
-    const std::string path = temp_path("over");
     write(path, std::string(old_size, 'o'));
     std::string error;
     EXPECT_TRUE(raduvod::host_write_over_file(path, bytes, &error)) << old_size << ": " << error;
     auto text = raduvod::host_read_file(path, &error);
-    std::remove(path.c_str());
     ASSERT_TRUE(text.has_value()) << old_size << ": " << error;
     EXPECT_EQ(*text, bytes) << old_size;
   }

@@ -6,7 +6,6 @@
 #include "raduvod/png_capture.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <png.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 
 #include "raduvod/device.h"
 #include "raduvod/dispatch.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -269,7 +269,8 @@ TEST(PngCapture, DeviceCaptureShowsAGrayMemoryHandedOut) {
       raduvod::Settings{}, nullptr, [](const raduvod::FrontendContext&) { return std::make_unique<NoFrontend>(); },
       &error);
   ASSERT_TRUE(device) << error;
-  const std::string path = testing::TempDir() + "capture-" + std::to_string(::getpid()) + ".png";
+  const auto folder = scratch_folder::Make("png-capture");
+  const std::string path = folder.path + "/capture.png";
   const auto captured = [&] {
     std::string why;
     EXPECT_TRUE(device->write_capture(path, &why)) << why;
@@ -302,7 +303,6 @@ TEST(PngCapture, DeviceCaptureShowsAGrayMemoryHandedOut) {
   EXPECT_EQ(picture[479 * raduvod::kDisplayWidth + 511], 0xFFFFFFu);
   EXPECT_EQ(picture[21 * raduvod::kDisplayWidth + 20], 0x000000u);
   device->finish();
-  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "raduvod/script.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ using raduvod::MouseReport;
 using Kind = raduvod::ScriptEvent::Kind;
 
 std::string Recorded(const std::vector<MouseReport>& reports) {
-  const std::string path = ::testing::TempDir() + "/recorder-test-" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+  const auto folder = scratch_folder::Make("recorder-test");
+  const std::string path = folder.path + "/record.txt";
   {
     InputRecorder recorder;
     std::string error;
@@ -29,7 +29,6 @@ std::string Recorded(const std::vector<MouseReport>& reports) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  std::filesystem::remove(path);
   return text.str();
 }
 

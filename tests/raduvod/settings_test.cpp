@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <map>
 
+#include "tests/support/scratch_folder.h"
+
 namespace {
 
 using raduvod::Settings;
@@ -180,11 +182,12 @@ TEST(Settings, BadValuesNameTheVariableAndTheValue) {
 // font, the picture) nor another it writes: the script would be cut before it is read, or two outputs
 // mixed in one file. The same file by another spelling counts.
 TEST(Settings, AFileWrittenIsNoFileReadAndNoOtherFileWritten) {
-  const std::string script = testing::TempDir() + "settings-same-script.txt";
+  const auto folder = scratch_folder::Make("settings-test");
+  const std::string script = folder.path + "/script.txt";
   std::FILE* f = std::fopen(script.c_str(), "w");
   ASSERT_NE(f, nullptr);
   std::fclose(f);
-  const std::string script_again = testing::TempDir() + "./settings-same-script.txt";
+  const std::string script_again = folder.path + "/./script.txt";
   struct Case {
     std::map<std::string, std::string> vars;
     std::string said;  // empty: accepted
@@ -216,7 +219,6 @@ TEST(Settings, AFileWrittenIsNoFileReadAndNoOtherFileWritten) {
       EXPECT_NE(error.find(c.said), std::string::npos) << error;
     }
   }
-  std::remove(script.c_str());
 }
 
 TEST(Settings, ImageMemoriesFromNoneToAll) {

@@ -7,13 +7,13 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "syslib/syslib.h"
+#include "tests/support/scratch_folder.h"
 #include "text/text.h"
 
 namespace {
@@ -31,7 +31,8 @@ SysHostRoutine Host(F* f) {
 class StampOnDevice : public ::testing::Test {
  protected:
   void SetUp() override {
-    script_ = ::testing::TempDir() + "stamp-device-" + std::to_string(getpid()) + ".txt";
+    ASSERT_FALSE(folder_.path.empty());
+    script_ = folder_.path + "/script.txt";
     std::ofstream(script_) << "idle 1\n";
     setenv("RADUVOD_VIDEO", "headless", 1);
     setenv("RADUVOD_INPUT", script_.c_str(), 1);
@@ -46,10 +47,7 @@ class StampOnDevice : public ::testing::Test {
     height_ = Lib_memheight();
     ASSERT_NE(pixels_, nullptr);
   }
-  void TearDown() override {
-    Lib_binding()->finish_system(0);
-    std::filesystem::remove(script_);
-  }
+  void TearDown() override { Lib_binding()->finish_system(0); }
 
   void Clear() {
     std::memset(pixels_, kUntouched, static_cast<size_t>(width_) * static_cast<size_t>(height_));
@@ -86,6 +84,7 @@ class StampOnDevice : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
+  const scratch_folder::Folder folder_ = scratch_folder::Make("stamp-device");
   std::string script_;
   uint8_t* pixels_ = nullptr;
   int32_t width_ = 0, height_ = 0;
