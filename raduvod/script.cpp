@@ -16,10 +16,7 @@ constexpr std::array<const char*, 14> kKeyNames = {"Enter", "Escape", "Backspace
 // The name of a key as a script writes it: one of kKeyNames in any case, given back as listed, or one
 // printable character (a letter given back in upper case). `#` cannot be named: it starts a comment.
 std::optional<std::string> key_name(std::string_view word) {
-  if (word.size() == 1 && word[0] > ' ' && word[0] < 0x7F) {
-    const char c = word[0];
-    return std::string(1, c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-  }
+  if (word.size() == 1) return character_key_name(word[0]);
   for (const char* name : kKeyNames) {
     if (word.size() == std::char_traits<char>::length(name) && strncasecmp(word.data(), name, word.size()) == 0)
       return std::string(name);
@@ -151,6 +148,12 @@ bool parse_line(std::string_view line, const std::vector<std::string_view>& word
 }
 
 }  // namespace
+
+std::optional<std::string> character_key_name(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte <= ' ' || byte >= 0x7F || c == '#') return std::nullopt;
+  return std::string(1, c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+}
 
 ScriptReader::ScriptReader(ScriptSource source, std::string name)
     : source_(std::move(source)),

@@ -85,6 +85,10 @@ class ScriptReader {
   std::string failure_;
 };
 
+// The key of one typed character as a `key` line names it: a printable ASCII character other than a blank
+// and `#`, a letter as its upper-case letter; nullopt for any other byte.
+std::optional<std::string> character_key_name(char c);
+
 // Every event of a whole script held as text; nullopt with the reader's message at a malformed line.
 std::optional<std::vector<ScriptEvent>> parse_script(std::string_view text, const std::string& name,
                                                      std::string* error);

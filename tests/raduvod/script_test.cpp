@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -71,6 +72,18 @@ TEST(Script, ReleasesWheelsAndKeysOutsideADialog) {
   EXPECT_EQ(e[2].text, "N");
   EXPECT_EQ(e[3].text, "+");
   EXPECT_EQ(e[4].text, "PageDown");
+}
+
+// The one rule for a typed character that a script and the window both name keys by: the bounds of the
+// printable range, `#`, and bytes past ASCII, which a signed char holds as negative.
+TEST(Script, ACharacterNamesAKeyOnlyWhenPrintableAndNoComment) {
+  const std::pair<char, const char*> cases[] = {
+      {'!', "!"}, {'~', "~"}, {'a', "A"}, {'z', "Z"},   {'A', "A"},   {'`', "`"},   {'{', "{"},
+      {' ', ""},  {'\t', ""}, {'#', ""},  {'\x7F', ""}, {'\x80', ""}, {'\xC3', ""}, {'\0', ""}};
+  for (const auto& [c, name] : cases) {
+    SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(c)));
+    EXPECT_EQ(raduvod::character_key_name(c).value_or(""), name);
+  }
 }
 
 TEST(Script, EmptyScriptHasNoEvents) {

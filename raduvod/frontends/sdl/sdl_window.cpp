@@ -16,6 +16,7 @@
 #include "raduvod/frontends/sdl/sdl_window.h"
 #include "raduvod/frontends/sdl/placement.h"
 #include "raduvod/host.h"
+#include "raduvod/script.h"
 
 namespace raduvod {
 namespace {
@@ -100,12 +101,11 @@ constexpr std::size_t kKeysKept = 256;
 // The same for input events of our own.
 constexpr std::size_t kEventsKept = 4096;
 
-// A key event's name for a character typed outside a dialog: one printable ASCII character other than a
-// blank (Space comes as a named key) and `#`, a letter in upper case, as a script's `key` line names it.
+// A key event's name for a character typed outside a dialog, as a script's `key` line names it; empty for
+// text of more than one character or a character that names no key (Space comes as a named key).
 std::string typed_key_name(const char* text) {
-  if (text[0] <= ' ' || text[0] >= 0x7F || text[0] == '#' || text[1] != '\0') return {};
-  const char c = text[0];
-  return std::string(1, c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  if (text[0] == '\0' || text[1] != '\0') return {};
+  return character_key_name(text[0]).value_or("");
 }
 
 // The key names of the script's `key` lines.
