@@ -77,9 +77,14 @@ void fill_short(char* to, char c, int64_t n) {
   }
 }
 
+// A run of a few lines' length is copied sixteen bytes a step, the last step overlapping, in fewer cycles
+// than the call of memcpy takes to set itself up; longer ones go to memcpy.
 void copy(char* to, const char* from, int64_t n) {
   if (n <= 16) {
     copy_short(to, from, n);
+  } else if (n <= 256) {
+    for (int64_t k = 0; k + 16 < n; k += 16) copy_ends<uint64_t>(to + k, from + k, 16);
+    copy_ends<uint64_t>(to + n - 16, from + n - 16, 16);
   } else {
     std::memcpy(to, from, static_cast<size_t>(n));
   }
@@ -158,13 +163,24 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// How many decimal digits v has: the count from the bit width (1233 / 4096 is just above log10(2)), put
-// right by one comparison.
+// How many decimal digits v has, with one addition: for each bit width the table holds that width's
+// smallest digit count in the high word, and in the low word what lifts v into the next count when it
+// reaches the power of ten inside the width's range.
+constexpr auto kDigitCounts = [] {
+  struct Counts {
+    uint64_t at[32];
+  } t{};
+  for (int width = 1; width <= 32; ++width) {
+    const uint64_t low = uint64_t{1} << (width - 1), high = (uint64_t{1} << width) - 1;
+    uint64_t digits = 1, power = 10;
+    for (; power <= low; power *= 10) ++digits;
+    t.at[width - 1] = (digits << 32) + (power <= high ? (uint64_t{1} << 32) - power : 0);
+  }
+  return t;
+}();
+
 int32_t decimal_length(uint32_t v) {
-  static constexpr uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
-                                         100000, 1000000, 10000000, 100000000, 1000000000};
-  const int32_t estimate = static_cast<int32_t>(std::bit_width(v) * 1233) >> 12;
-  return v < 10 ? 1 : estimate + 1 - (v < kPowers[estimate] ? 1 : 0);
+  return static_cast<int32_t>((v + kDigitCounts.at[std::bit_width(v | 1) - 1]) >> 32);
 }
 
 // The decimal digits of v just before end, two a step from the last one back.
@@ -306,6 +322,74 @@ char* write_fixed(double value, char* text, int32_t precision, int32_t signmode)
   return p;
 }
 
+// 10^k for -307 <= k <= 308, each as the standard power function gives it.
+const double* powers_of_ten() {
+  static const auto table = [] {
+    struct Powers {
+      double at[307 + 1 + 308];
+    } t;
+    for (int32_t k = -307; k <= 308; ++k) t.at[k + 307] = std::pow(10.0, k);
+    return t;
+  }();
+  return table.at + 307;
+}
+
+// Exactly n decimal digits of v (leading zeros included) just before end, two a step from the last one.
+void write_n_digits(uint32_t v, char* end, int32_t n) {
+  for (; n >= 2; n -= 2) {
+    const uint32_t pair = v % 100 * 2;
+    v /= 100;
+    *--end = kDigitPairs[pair + 1];
+    *--end = kDigitPairs[pair];
+  }
+  if (n == 1) *--end = static_cast<char>('0' + v);
+}
+
+// The exponent form's leading digit, point and decimals of a positive magnitude, and its decimal exponent,
+// found without the logarithm and the power function where they follow from the magnitude alone; answers
+// false, having written nothing, where they might not.
+//
+// The rule takes L = log10(magnitude), e = L truncated, and the mantissa m = 10^(L - e), then writes the
+// digits of m + 0.5 x 10^-precision one at a time. Here m is the magnitude over 10^e, within a bound on
+// what the two standard functions may put it off by: 8 units in the last place of L, scaled by ln 10, and
+// 4 units of the power's result (more than either function is known to miss by). The digits are then
+// those of floor(m x 10^precision + 0.5) wherever that number is further from a whole one than the bound
+// and the rounding of the digit loop could move it, and e is certain wherever the magnitude is not within
+// 10^-11 of a power of ten. Elsewhere, and for more than 8 decimals, the rule itself is followed.
+bool write_mantissa_certain(double magnitude, int32_t precision, char* text, int32_t* exponent) {
+  if (precision > 8 || !(magnitude >= 1e-307 && magnitude < 1e307)) return false;
+  const double* ten = powers_of_ten();
+  // floor(log10 of the binary exponent's power of two), put right by one comparison.
+  const int32_t binary = static_cast<int32_t>(std::bit_cast<uint64_t>(magnitude) >> 52) - 1023;
+  int32_t k = (binary * 78913) >> 18;
+  double y = magnitude * ten[-k];
+  if (y >= 10) {
+    ++k;
+    y = magnitude * ten[-k];
+  } else if (y < 1) {
+    --k;
+    y = magnitude * ten[-k];
+  }
+  if (!(y >= 1 + 1e-11 && y <= 10 - 1e-10)) return false;  // near 10^k: e is not certain
+  // A magnitude below 1 has a negative L, which truncates toward zero: e = k + 1 and m below 1.
+  const int32_t e = k >= 0 ? k : k + 1;
+  const double m = k >= 0 ? y : magnitude * ten[-e];
+  // The unit in the last place of L, whose magnitude is below |k| + 1.
+  const uint32_t whole = static_cast<uint32_t>(k >= 0 ? k : -k) + 1;
+  const double ulp_l = std::bit_cast<double>(static_cast<uint64_t>(1023 - 53 + std::bit_width(whole)) << 52);
+  const double spread = ten[precision + 1] * (8 * 2.303 * ulp_l + 4e-15);
+  const double scaled = m * ten[precision] + 0.5;
+  const double digits = std::floor(scaled);
+  const double part = scaled - digits;
+  if (!(part > spread && part < 1 - spread) || digits >= ten[precision + 1]) return false;
+  // The leading digit and the decimals, then the point moved in after the leading digit.
+  write_n_digits(static_cast<uint32_t>(digits), text + precision + 2, precision + 1);
+  text[0] = text[1];
+  text[1] = '.';
+  *exponent = e;
+  return true;
+}
+
 // The exponent conversion of Lib_expconv; answers where the NUL is.
 char* write_exponent(double value, char* text, int32_t precision, int32_t signmode, int32_t upper) {
   if (!std::isfinite(value)) return write_non_finite(value, text, signmode, upper);
@@ -313,28 +397,32 @@ char* write_exponent(double value, char* text, int32_t precision, int32_t signmo
   char* p = text + write_sign(value, text, signmode);
   if (value < 0) value = -value;
   int32_t exponent = 0;
-  int32_t leading = 0;
-  double fraction = 0;
-  if (value != 0) {
-    const double l = std::log10(value);
-    exponent = static_cast<int32_t>(l);
-    // The power function gives exactly 1 for a zero exponent, as it must; an exact power of ten (1, 10,
-    // 100 and on) has a whole logarithm and skips the call.
-    double m = l == exponent ? 1.0 : std::pow(10.0, l - exponent);
-    m = m + half_unit(precision);
-    if (m >= 10) {  // the rounding carried into a second digit: one digit fewer, one exponent more
-      m = m / 10;
-      ++exponent;
+  if (value != 0 && write_mantissa_certain(value, precision, p, &exponent)) {
+    p += precision + 2;
+  } else {
+    int32_t leading = 0;
+    double fraction = 0;
+    if (value != 0) {
+      const double l = std::log10(value);
+      exponent = static_cast<int32_t>(l);
+      // The power function gives exactly 1 for a zero exponent, as it must; an exact power of ten (1, 10,
+      // 100 and on) has a whole logarithm and skips the call.
+      double m = l == exponent ? 1.0 : std::pow(10.0, l - exponent);
+      m = m + half_unit(precision);
+      if (m >= 10) {  // the rounding carried into a second digit: one digit fewer, one exponent more
+        m = m / 10;
+        ++exponent;
+      }
+      leading = static_cast<int32_t>(m);
+      fraction = (m - leading) * 10;
     }
-    leading = static_cast<int32_t>(m);
-    fraction = (m - leading) * 10;
-  }
-  *p++ = static_cast<char>('0' + leading);
-  *p++ = '.';
-  for (int32_t k = 0; k < precision; ++k) {
-    const int digit = static_cast<int>(fraction);
-    *p++ = static_cast<char>('0' + digit);
-    fraction = (fraction - digit) * 10;
+    *p++ = static_cast<char>('0' + leading);
+    *p++ = '.';
+    for (int32_t k = 0; k < precision; ++k) {
+      const int digit = static_cast<int>(fraction);
+      *p++ = static_cast<char>('0' + digit);
+      fraction = (fraction - digit) * 10;
+    }
   }
   const char e = upper ? 'E' : 'e';
   *p++ = e;

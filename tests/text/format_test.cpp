@@ -340,6 +340,72 @@ TEST(Format, HugeFixedPointKeepsEveryDigit) {
   EXPECT_STREQ(Lib_ftoa(-1e300, text, 3, 1), host);
 }
 
+// The exponent form as its rule states it: the decimal logarithm, its whole part, the power of ten of the
+// rest, the rounding term, and the digits one at a time (a carry into a second digit moves the exponent).
+std::string ExponentByTheRule(double value, int32_t precision) {
+  std::string text = value < 0 ? "-" : "";
+  value = std::fabs(value);
+  int32_t exponent = 0;
+  double m = 0;
+  if (value != 0) {
+    const double l = std::log10(value);
+    exponent = static_cast<int32_t>(l);
+    m = std::pow(10.0, l - exponent) + 0.5 * std::pow(10.0, -precision);
+    if (m >= 10) m /= 10, ++exponent;
+  }
+  const int leading = static_cast<int>(m);
+  text += static_cast<char>('0' + leading);
+  text += '.';
+  for (double fraction = (m - leading) * 10; precision > 0; --precision) {
+    const int digit = static_cast<int>(fraction);
+    text += static_cast<char>('0' + digit);
+    fraction = (fraction - digit) * 10;
+  }
+  char tail[16];
+  std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+  return text + tail;
+}
+
+// Where the rule's digits are hardest to get: values a few units in the last place from a decimal rounding
+// boundary at each precision, values next to powers of ten, and every magnitude in between, at both signs.
+TEST(Format, ExponentDigitsFollowTheirRuleAtEveryMagnitude) {
+  std::vector<std::pair<double, int32_t>> cases;
+  uint64_t state = 12345;
+  const auto next = [&state] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return state >> 33;
+  };
+  const auto nudged = [](double v, int ulps) {
+    for (; ulps > 0; --ulps) v = std::nextafter(v, INFINITY);
+    for (; ulps < 0; ++ulps) v = std::nextafter(v, 0.0);
+    return v;
+  };
+  for (int32_t precision = 0; precision <= 12; ++precision) {
+    for (int k = 0; k < 6000; ++k) {
+      // d.ddd...d5 x 10^e, a boundary of the rounding at this precision.
+      std::string digits = std::to_string(next() % 9 + 1) + ".";
+      for (int32_t d = 0; d < precision; ++d) digits += static_cast<char>('0' + next() % 10);
+      digits += "5e" + std::to_string(static_cast<int>(next() % 601) - 300);
+      const double boundary = std::strtod(digits.c_str(), nullptr);
+      cases.push_back({nudged(boundary, static_cast<int>(next() % 9) - 4), precision});
+      const double power = std::pow(10.0, static_cast<int>(next() % 601) - 300);
+      cases.push_back({nudged(power, static_cast<int>(next() % 13) - 6), precision});
+      cases.push_back({std::pow(10.0, (static_cast<double>(next()) / (1u << 31) - 0.5) * 600), precision});
+    }
+  }
+  char text[96];
+  int32_t differ = 0;
+  for (auto [value, precision] : cases) {
+    for (double v : {value, -value}) {
+      const std::string expected = ExponentByTheRule(v, precision);
+      if (expected != Lib_expconv(v, text, precision, 1, 0) && ++differ <= 10)
+        ADD_FAILURE() << "%." << precision << "e of " << std::hexfloat << v << ": " << text << ", the rule gives "
+                      << expected;
+    }
+  }
+  EXPECT_EQ(differ, 0);
+}
+
 // ---- where our rules agree with the host C library ----
 
 TEST(Format, AgreesWithHostSnprintf) {
