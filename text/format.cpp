@@ -532,7 +532,7 @@ const char* scan(Sink& sink, const char* f, va_list* args) {
       // A run of plain characters goes out in one piece, as one character after another would; the C
       // library finds its end a vector at a time.
       const char* run = f - 1;
-      const char* end = strchrnul(f, '%');
+      const char* end = *f == '%' || *f == '\0' ? f : strchrnul(f + 1, '%');
       f = end;
       s.text(run, end - run);
       continue;
@@ -669,7 +669,11 @@ const char* scan(Sink& sink, const char* f, va_list* args) {
       continue;
     }
 
-    if (n < 0) n = static_cast<int64_t>(std::strlen(text));
+    if (n < 0) {
+      n = 0;
+      while (n < 8 && text[n] != '\0') ++n;
+      if (n == 8) n += static_cast<int64_t>(std::strlen(text + 8));
+    }
     if (precision >= 0 && n > precision) n = precision;
     const int64_t padding = static_cast<int64_t>(width) - n;
     if (!left) {
