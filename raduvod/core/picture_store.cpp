@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace raduvod {
 namespace {
@@ -21,6 +22,37 @@ std::uint32_t edge(double u, std::uint32_t scale, std::uint32_t size) {
   if (!(j > 0)) return 0;
   if (j >= size) return size;
   return static_cast<std::uint32_t>(j);
+}
+
+// A sum of at most 4 x 4 samples of a plane: 16 bits hold 16 x 255, 32 bits 16 x 65535.
+template <typename T>
+using BoxSum = std::conditional_t<sizeof(T) == 1, std::uint16_t, std::uint32_t>;
+
+// The sums down `rows` rows of a plane (each `stride` samples after the one before) of its `span` samples
+// from `row`, into sums, in one pass whatever the count of rows.
+template <typename T, typename S>
+void column_sums(const T* row, std::size_t stride, std::uint32_t rows, std::uint32_t span, S* sums) {
+  const T* a = row;
+  const T* b = a + stride;
+  const T* c = b + stride;
+  const T* d = c + stride;
+  switch (rows) {
+    case 1:
+      for (std::uint32_t j = 0; j < span; ++j) sums[j] = a[j];
+      return;
+    case 2:
+      for (std::uint32_t j = 0; j < span; ++j) sums[j] = static_cast<S>(S{a[j]} + b[j]);
+      return;
+    case 3:
+      for (std::uint32_t j = 0; j < span; ++j) sums[j] = static_cast<S>(S{a[j]} + b[j] + c[j]);
+      return;
+    default:
+      for (std::uint32_t j = 0; j < span; ++j) sums[j] = static_cast<S>(S{a[j]} + b[j] + c[j] + d[j]);
+      for (std::uint32_t r = 4; r < rows; ++r) {
+        d += stride;
+        for (std::uint32_t j = 0; j < span; ++j) sums[j] = static_cast<S>(sums[j] + d[j]);
+      }
+  }
 }
 
 std::uint8_t shown(float level, float offset, float gain) {
@@ -194,9 +226,21 @@ void PictureStore::render(const Plane<T>& picture, const std::vector<Plane<T>>& 
   for (std::size_t x = 0; x < ow; ++x)
     per_column[x] = cols[x + 1] > cols[x] ? 1.0f / static_cast<float>(cols[x + 1] - cols[x]) : 0.0f;
   const std::uint32_t first = cols[0], span = cols[ow] - cols[0];
-  // The column sums over a display row's picture rows, and their running sums, so that each display
-  // pixel's run of columns is one difference.
-  std::vector<std::uint32_t> sums(span), running(span + 1);
+  // A display row's band of plane rows is summed down each column into runs[0, span), with a 0 after
+  // them, and the sums of each two neighbouring columns into runs[span + 1, 2 span + 1). A display pixel's
+  // run of columns (0 to 4 of them) is then two of these: its first one or two columns and its next one
+  // or two, an absent part taking the 0. A longer run, which only rounding at a far origin makes, adds its
+  // further columns one by one.
+  using S = BoxSum<T>;
+  std::vector<S> runs(2 * std::size_t{span} + 1);
+  const std::uint32_t pairs = span + 1, none = span;
+  std::vector<std::uint32_t> head(ow), tail(ow), longer;
+  for (std::size_t x = 0; x < ow; ++x) {
+    const std::uint32_t c = cols[x] - first, n = cols[x + 1] - cols[x];
+    head[x] = n == 0 ? none : n == 1 ? c : pairs + c;
+    tail[x] = n <= 2 ? none : n == 3 ? c + 2 : pairs + c + 2;
+    if (n > 4) longer.push_back(static_cast<std::uint32_t>(x));
+  }
   std::vector<std::int32_t> pixel_sums(ow);
   const float lowest = -offset_ * gain_ + 0.5f;
   for (int y = 0; y < out_height; ++y) {
@@ -206,21 +250,17 @@ void PictureStore::render(const Plane<T>& picture, const std::vector<Plane<T>>& 
       std::memset(line, 0, ow);
       continue;
     }
-    const T* row = plane->samples.data() + std::size_t{r0} * plane->width + first;
-    for (std::uint32_t c = 0; c < span; ++c) sums[c] = row[c];
-    for (std::uint32_t r = r0 + 1; r < r1; ++r) {
-      row += plane->width;
-      for (std::uint32_t c = 0; c < span; ++c) sums[c] += row[c];
+    S* const sums = runs.data();
+    column_sums(plane->samples.data() + std::size_t{r0} * plane->width + first, plane->width, r1 - r0, span, sums);
+    S* const two = sums + pairs;
+    for (std::uint32_t c = 0; c < span; ++c) two[c] = static_cast<S>(sums[c] + sums[c + 1]);
+    for (std::size_t x = 0; x < ow; ++x) pixel_sums[x] = static_cast<S>(sums[head[x]] + sums[tail[x]]);
+    for (const std::uint32_t x : longer) {
+      for (std::uint32_t c = cols[x] + 4; c < cols[x + 1]; ++c) pixel_sums[x] += sums[c - first];
     }
-    running[0] = 0;
-    for (std::uint32_t c = 0; c < span; ++c) running[c + 1] = running[c] + sums[c];
     // (mean - offset) x gain + 0.5, clipped; a display pixel without columns has a mean of 0 and so
     // shows 0 (offset is not negative).
     const float per_row = gain_ / static_cast<float>(r1 - r0);
-    // Each display pixel's sum (of at most 4 x 4 samples of 16 bits) gathered first, so that the
-    // arithmetic after it runs over plain arrays.
-    for (std::size_t x = 0; x < ow; ++x)
-      pixel_sums[x] = static_cast<std::int32_t>(running[cols[x + 1] - first] - running[cols[x] - first]);
     for (std::size_t x = 0; x < ow; ++x) {
       const float v = static_cast<float>(pixel_sums[x]) * per_column[x] * per_row + lowest;
       line[x] = static_cast<std::uint8_t>(static_cast<std::int32_t>(std::min(std::max(v, 0.0f), 255.0f)));
