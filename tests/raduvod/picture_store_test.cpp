@@ -299,6 +299,12 @@ TEST(PictureStore, ViewsAreThePlainComputationToTheByte) {
   const std::vector<std::uint16_t> one(std::size_t{w} * h, 40000);
   flat.keep(w, h, 16, {}, one);
   check(flat, PlainView<std::uint16_t>(w, h, one, flat), "one level");
+  // Unstretched levels put many means exactly half-way between two levels, where the single-precision
+  // rounding decides which one shows.
+  const auto noise = Noise8(w, h, 9);
+  const PictureStore unstretched = Store8(w, h, noise);
+  ASSERT_EQ(unstretched.white() - unstretched.black(), 255);
+  check(unstretched, PlainView<std::uint8_t>(w, h, noise, unstretched), "unstretched");
 }
 
 TEST(PictureStore, RefusesViewsItCannotShow) {
