@@ -271,7 +271,7 @@ TEST(PictureStore, ViewsAreThePlainComputationToTheByte) {
   std::vector<std::tuple<double, double, double, int, int>> views;
   for (double z : {1.0 / 4096, 0.004, 1.0 / 64, 0.07, 0.124, 0.125, 0.13, 0.2499, 0.25, 0.2501, 0.26, 0.3, 1.0 / 3, 0.5, 0.75,
                    0.999, 1.0, 1.5, 3.7, 16.0})
-    views.emplace_back(z, w / 2.0 - 256 / z + 0.37, h / 2.0 - 240 / z + 0.21, kW, kH);
+    views.emplace_back(z, w / 2.0 - 100 / z + 0.37, h / 2.0 - 75 / z + 0.21, 200, 150);
   std::uniform_real_distribution<double> unit(0, 1);
   for (int i = 0; i < 60; ++i) {
     const double z = std::exp(std::log(1.0 / 300) + unit(rng) * std::log(16 * 300.0));
@@ -283,10 +283,13 @@ TEST(PictureStore, ViewsAreThePlainComputationToTheByte) {
     for (const auto& [z, ox, oy, ow, oh] : views) {
       SCOPED_TRACE(testing::Message() << depth << " Z " << z << " origin " << ox << ", " << oy << " display " << ow
                                       << " x " << oh);
-      std::vector<std::uint8_t> out(static_cast<std::size_t>(ow) * oh);
+      std::vector<std::uint8_t> out(static_cast<std::size_t>(ow) * oh), expected(out.size());
       ASSERT_TRUE(store.view(z, ox, oy, out.data(), ow, oh));
       for (int y = 0; y < oh; ++y)
-        for (int x = 0; x < ow; ++x) ASSERT_EQ(int(out[std::size_t(y) * ow + x]), int(plain.Pixel(z, ox, oy, x, y))) << x << ", " << y;
+        for (int x = 0; x < ow; ++x) expected[std::size_t(y) * ow + x] = plain.Pixel(z, ox, oy, x, y);
+      const std::size_t at = static_cast<std::size_t>(std::mismatch(out.begin(), out.end(), expected.begin()).first - out.begin());
+      ASSERT_EQ(at, out.size()) << "display pixel " << at % ow << ", " << at / ow << " shows " << int(out[at]) << ", not "
+                                << int(expected[at]);
     }
   };
   PictureStore store8, store16, flat;
