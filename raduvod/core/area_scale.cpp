@@ -30,15 +30,22 @@ AreaScaler::AreaScaler(std::uint32_t width, std::uint32_t height, int max_width,
   rows_ = spans(height_, num_, den_);
   const std::size_t pixels = static_cast<std::size_t>(out_width_) * out_height_;
   // In 32 bits a band's whole rows sum at most 65535 (num_ / den_ + 1).
-  in_order_ = rows_in_order && num_ < (std::uint64_t{1} << 23) && num_ / den_ < 65000;
+  in_order_ = rows_in_order && num_ < (std::uint64_t{1} << 23) && num_ / den_ < 65000 && den_ < 65536;
   if (in_order_) {
+    den16_ = static_cast<std::uint16_t>(den_);
     whole_.assign(width_, 0);
     // A band holds at most num_ / den_ + 1 whole rows; 257 of 255 fit 16 bits.
     narrow_whole_ = num_ / den_ < 256;
     if (narrow_whole_) whole8_.assign(width_, 0);
-    whole_sums_.assign(static_cast<std::size_t>(out_width_), 0);
-    shared_.assign(static_cast<std::size_t>(out_width_) + 1, 0);
-    next_shared_.assign(static_cast<std::size_t>(out_width_) + 1, 0);
+    top_row_.assign(width_, 0);
+    bottom_row_.assign(width_, 0);
+    // A source column's total over a band is at most 65535 num_: its rows' weights add up to num_.
+    narrow_totals_ = num_ * 65535 < (std::uint64_t{1} << 32);
+    if (narrow_totals_) {
+      totals_.assign(width_, 0);
+    } else {
+      wide_totals_.assign(width_, 0);
+    }
     // An output pixel's mean in 32 bits while twice its total, at most 65535 num_^2, and its weight fit.
     narrow_means_ = num_ * num_ * 131071 < (std::uint64_t{1} << 32);
     out_.assign(pixels, 0);
@@ -106,13 +113,35 @@ std::pair<std::uint32_t, std::uint32_t> AreaScaler::weigh_row(const Level* level
 }
 
 // A whole row, output column by output column: the plain sum of the source columns that start in it,
-// less the part of its last one that spills into the next column, which carries over there.
+// less the part of its last one that spills into the next column, which carries over there. A column
+// that the source fills holds m = num_ / den_ or m + 1 source columns: the m are summed in two chains,
+// and the one more is added or not without a branch, which the columns' irregular pattern would
+// mispredict. The last two columns, which the source may not fill, are summed one by one.
 template <typename Level>
 void AreaScaler::weigh_whole_row(const Level* levels, std::uint64_t* row) const {
   const std::uint64_t den = den_;
+  const auto m = static_cast<std::uint32_t>(num_ / den_);
   std::uint64_t carry = 0;
   const Column* column = out_columns_.data();
-  for (int i = 0; i < out_width_; ++i) {
+  int i = 0;
+  for (; i < out_width_ - 2; ++i) {
+    const Column c = column[i];
+    const Level* p = levels + c.begin;
+    std::uint64_t even = 0, odd = 0;
+    std::uint32_t j = 0;
+    for (; j + 2 <= m; j += 2) {
+      even += p[j];
+      odd += p[j + 1];
+    }
+    if (j < m) even += p[j];
+    // p[m] lies in the row: it is this column's last or the next one's first.
+    const std::uint64_t one_more = 0 - std::uint64_t{c.end - c.begin - m};
+    const std::uint64_t sum = even + odd + (std::uint64_t{p[m]} & one_more);
+    const std::uint64_t spill = std::uint64_t{levels[c.end - 1]} * c.spill;
+    row[i] = sum * den - spill + carry;
+    carry = spill;
+  }
+  for (; i < out_width_; ++i) {
     const Column c = column[i];
     if (c.begin == c.end) {  // a last column that only the one before reaches into
       row[i] = carry;
@@ -145,8 +174,9 @@ void AreaScaler::weigh_part_row(const Level* levels, std::uint32_t first, std::u
 }
 
 // Rows in order: a row that lies wholly in its output row is added to the band's plain sums; one that
-// it shares with the next is weighed along itself into output columns, and those sums by its share of
-// each output row. The band's output row is finished when a row below it comes.
+// it shares with the next is kept as it is, with its share of each. The band's output row is finished
+// when a row below it comes: each source column's rows are weighed together, and the totals along the
+// row, once for the band.
 template <typename Level>
 void AreaScaler::add_in_order(std::uint32_t y, const Level* levels, std::uint32_t first, std::uint32_t step,
                               std::uint32_t count, std::uint32_t) {
@@ -157,6 +187,7 @@ void AreaScaler::add_in_order(std::uint32_t y, const Level* levels, std::uint32_
   if (span.first_weight == den_) {
     if constexpr (sizeof(Level) == 1) {
       if (narrow_whole_) {
+        whole8_used_ = true;
         std::uint16_t* whole = whole8_.data() + first;
         if (step == 1) {
           for (std::uint32_t k = 0; k < count; ++k) whole[k] = static_cast<std::uint16_t>(whole[k] + levels[k]);
@@ -175,45 +206,76 @@ void AreaScaler::add_in_order(std::uint32_t y, const Level* levels, std::uint32_
     }
     return;
   }
-  const auto [low, end] = weigh_row(levels, first, step, count);
-  const std::uint64_t upper = span.first_weight * unit;
-  const std::uint64_t lower = (den_ - span.first_weight) * unit;
-  const std::uint64_t* row = row_sums_.data();
-  std::uint64_t* shared = shared_.data();
-  std::uint64_t* next = next_shared_.data();
-  for (std::uint32_t i = low; i < end; ++i) shared[i] += row[i] * upper;
-  for (std::uint32_t i = low; i < end; ++i) next[i] += row[i] * lower;
+  // The one row that this output row shares with the next (each pixel comes once).
+  bottom_weight_ = static_cast<std::uint16_t>(span.first_weight);
+  std::uint16_t* row = bottom_row_.data() + first;
+  if (step == 1) {
+    for (std::uint32_t k = 0; k < count; ++k) row[k] = static_cast<std::uint16_t>(levels[k] * unit);
+  } else {
+    for (std::uint32_t k = 0; k < count; ++k) row[k * stride] = static_cast<std::uint16_t>(levels[k] * unit);
+  }
 }
 
-// The band's output row: its plain sums weighed along the columns, with the weighed sums of its shared
-// rows, put out as levels; the next band takes its place.
-void AreaScaler::finish_band() {
-  if (band_row_ >= static_cast<std::uint32_t>(out_height_)) return;
-  const std::uint64_t den = den_;
-  const std::size_t w = static_cast<std::size_t>(out_width_);
-  std::uint64_t* row = row_sums_.data();
-  if (narrow_whole_) {
-    weigh_whole_row(whole8_.data(), row);
-    for (std::size_t i = 0; i < w; ++i) row[i] *= 257;
-    std::fill(whole8_.begin(), whole8_.end(), std::uint16_t{0});
-  } else {
-    std::fill(row, row + w, std::uint64_t{0});
+// Each source column's total over the band, in 16-bit levels times units of 1/den_ of a row.
+template <typename Total>
+void AreaScaler::total_columns(Total* totals) const {
+  const std::size_t w = width_;
+  const std::uint16_t* above = top_row_.data();
+  const std::uint16_t* below = bottom_row_.data();
+  for (std::size_t x = 0; x < w; ++x)
+    totals[x] = Total{top_weight_} * above[x] + Total{bottom_weight_} * below[x];
+  if (whole8_used_) {
+    const std::uint16_t* whole = whole8_.data();
+    for (std::size_t x = 0; x < w; ++x) totals[x] += Total{den16_} * whole[x] * 257;
   }
   if (whole_used_) {
-    std::uint64_t* whole = whole_sums_.data();
-    weigh_whole_row(whole_.data(), whole);
-    for (std::size_t i = 0; i < w; ++i) row[i] += whole[i];
-    std::fill(whole_.begin(), whole_.end(), std::uint32_t{0});
-    whole_used_ = false;
+    const std::uint32_t* whole = whole_.data();
+    for (std::size_t x = 0; x < w; ++x) totals[x] += Total{den16_} * whole[x];
   }
-  const std::uint64_t* shared = shared_.data();
-  for (std::size_t i = 0; i < w; ++i) row[i] = row[i] * den + shared[i];
+}
+
+// The band's output row: each source column's total, weighed along the row, put out as levels; the next
+// band takes its place, with the row shared between them at the top.
+void AreaScaler::finish_band() {
+  if (band_row_ >= static_cast<std::uint32_t>(out_height_)) return;
+  if (narrow_totals_) {
+    total_columns(totals_.data());
+    put_out_row(totals_);
+  } else {
+    total_columns(wide_totals_.data());
+    put_out_row(wide_totals_);
+  }
+  if (whole8_used_) std::fill(whole8_.begin(), whole8_.end(), std::uint16_t{0});
+  if (whole_used_) std::fill(whole_.begin(), whole_.end(), std::uint32_t{0});
+  whole8_used_ = whole_used_ = false;
+  top_row_.swap(bottom_row_);
+  if (top_weight_ != 0) std::fill(bottom_row_.begin(), bottom_row_.end(), std::uint16_t{0});
+  top_weight_ = static_cast<std::uint16_t>(bottom_weight_ != 0 ? den16_ - bottom_weight_ : 0);
+  bottom_weight_ = 0;
+  ++band_row_;
+}
+
+template <typename Total>
+void AreaScaler::put_out_row(const std::vector<Total>& totals) {
+  const std::size_t w = static_cast<std::size_t>(out_width_);
+  std::uint64_t* row = row_sums_.data();
+  weigh_whole_row(totals.data(), row);
   const std::uint64_t cover_y = coverage(band_row_, height_);
   std::uint8_t* out = out_.data() + std::size_t{band_row_} * w;
   if (narrow_means_) {
+    // Dividing a 32-bit n by d (at least 2) is taking the high half of n times ceil(2^64 / d), exactly.
+    // Every column but the last is covered whole, so d changes only there.
+    std::uint32_t divisor = 0;
+    std::uint64_t inverse = 0;
     for (std::size_t i = 0; i < w; ++i) {
-      const auto weight = static_cast<std::uint32_t>(cover_y * coverage(static_cast<std::uint32_t>(i), width_));
-      const std::uint32_t mean = (2 * static_cast<std::uint32_t>(row[i]) + weight) / (2 * weight);
+      const auto weight = static_cast<std::uint32_t>(
+          i + 1 < w ? cover_y * num_ : cover_y * coverage(static_cast<std::uint32_t>(i), width_));
+      if (2 * weight != divisor) {
+        divisor = 2 * weight;
+        inverse = UINT64_MAX / divisor + 1;
+      }
+      const std::uint32_t n = 2 * static_cast<std::uint32_t>(row[i]) + weight;
+      const auto mean = static_cast<std::uint32_t>((static_cast<Wide>(inverse) * n) >> 64);
       out[i] = static_cast<std::uint8_t>((mean * 255 + 32767) / 65535);
     }
   } else {
@@ -221,9 +283,6 @@ void AreaScaler::finish_band() {
       out[i] = mean_level(row[i], cover_y * coverage(static_cast<std::uint32_t>(i), width_));
     }
   }
-  shared_.swap(next_shared_);
-  std::fill(next_shared_.begin(), next_shared_.end(), std::uint64_t{0});
-  ++band_row_;
 }
 
 std::uint8_t AreaScaler::mean_level(std::uint64_t total, std::uint64_t weight) {

@@ -74,6 +74,10 @@ class AreaScaler {
   void add_in_order(std::uint32_t y, const Level* levels, std::uint32_t first, std::uint32_t step,
                     std::uint32_t count, std::uint32_t unit);
   void finish_band();
+  template <typename Total>
+  void total_columns(Total* totals) const;
+  template <typename Total>
+  void put_out_row(const std::vector<Total>& totals);
   static std::uint8_t mean_level(std::uint64_t total, std::uint64_t weight);
   std::uint64_t coverage(std::uint32_t index, std::uint32_t source) const;
 
@@ -93,17 +97,25 @@ class AreaScaler {
   std::vector<std::uint64_t> row_sums_;
   // Rows in order, for output row band_row_: in each source column, the plain sum of the levels of the
   // rows that lie wholly in the output row (each of weight den_; 8-bit levels as they are, in 16 bits
-  // while a band holds at most 257 rows, and 16-bit ones); in each output column, the weighed sums of
-  // the rows it shares with a neighbour, for it and for the next; and the output rows finished so far.
+  // while a band holds at most 257 rows, and others as 16-bit levels in 32 bits); the rows it shares with
+  // the output rows above and below, as 16-bit levels, with their shares of it; each source column's
+  // total over the band, in 32 bits where 65535 num_ fits them; and the output rows finished so far.
   bool in_order_ = false;
   bool narrow_whole_ = false;
+  bool whole8_used_ = false;
   bool whole_used_ = false;
+  bool narrow_totals_ = false;
   // An output pixel's mean found in 32 bits.
   bool narrow_means_ = false;
   std::uint32_t band_row_ = 0;
   std::vector<std::uint16_t> whole8_;
   std::vector<std::uint32_t> whole_;
-  std::vector<std::uint64_t> whole_sums_, shared_, next_shared_;
+  std::vector<std::uint16_t> top_row_, bottom_row_;
+  // 16 bits (den_ is less than 65536 here): read as such, the products with 16-bit levels are widening
+  // ones, which SSE2 has.
+  std::uint16_t den16_ = 1, top_weight_ = 0, bottom_weight_ = 0;
+  std::vector<std::uint32_t> totals_;
+  std::vector<std::uint64_t> wide_totals_;
   std::vector<std::uint8_t> out_;
 };
 

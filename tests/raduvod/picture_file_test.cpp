@@ -460,5 +460,71 @@ TEST_F(PictureFile, ALargeJpegIsFittedThroughItsDctScalingToWithinALevel) {
   for (std::size_t i = 0; i < want.size(); ++i) ASSERT_LE(std::abs(shown->pixels[i] - want[i]), 1) << i;
 }
 
+// ---- Fitting ----
+
+// Rows in order are summed a band at a time; in any order, each pixel's weights are taken on its own
+// when the row comes in two halves (every other pixel), which is the reference here.
+template <typename Level>
+std::vector<std::uint8_t> fit_rows(const std::vector<Level>& pixels, std::uint32_t w, std::uint32_t h, int mw, int mh,
+                                   bool in_order) {
+  AreaScaler scaler(w, h, mw, mh, in_order);
+  auto add = [&scaler](std::uint32_t y, const Level* levels, std::uint32_t first, std::uint32_t step,
+                       std::uint32_t count) {
+    if constexpr (sizeof(Level) == 1) {
+      scaler.add_row8(y, levels, first, step, count);
+    } else {
+      scaler.add_row(y, levels, first, step, count);
+    }
+  };
+  std::vector<Level> half;
+  for (std::uint32_t y = 0; y < h; ++y) {
+    const Level* row = pixels.data() + std::size_t{y} * w;
+    if (in_order) {
+      add(y, row, 0, 1, w);
+      continue;
+    }
+    for (std::uint32_t first : {0u, 1u}) {
+      half.clear();
+      for (std::uint32_t x = first; x < w; x += 2) half.push_back(row[x]);
+      if (!half.empty()) add(y, half.data(), first, 2, static_cast<std::uint32_t>(half.size()));
+    }
+  }
+  return scaler.result();
+}
+
+TEST(PictureFitting, RowsInOrderGiveTheSameLevelsAsEachPixelWeighedOnItsOwn) {
+  struct Case {
+    std::uint32_t w, h;
+    int mw, mh;
+  } cases[] = {
+      {4000, 3000, 512, 480},  // the photograph: 7 or 8 columns to each display column
+      {1031, 977, 512, 480},   // a factor of about 2, shared rows in most bands
+      {700, 480, 512, 480},    // the last row covered in part
+      {513, 481, 512, 480},    // just too large: a shared row in every band
+      {5000, 10, 512, 480},    // a strip
+      {3000, 7, 2, 480},       // bands of more than 256 rows' worth of columns
+      {100000, 3, 1, 1},       // a total per column too large for 32 bits
+      {300, 200, 512, 480},    // fits: each pixel as it is
+  };
+  std::mt19937 random(17);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " into " + std::to_string(c.mw) + "x" +
+                 std::to_string(c.mh));
+    const std::size_t n = std::size_t{c.w} * c.h;
+    std::vector<std::uint8_t> eight(n);
+    std::vector<std::uint16_t> sixteen(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      eight[i] = static_cast<std::uint8_t>(random());
+      sixteen[i] = static_cast<std::uint16_t>(random());
+    }
+    EXPECT_EQ(fit_rows(eight, c.w, c.h, c.mw, c.mh, true), fit_rows(eight, c.w, c.h, c.mw, c.mh, false));
+    EXPECT_EQ(fit_rows(sixteen, c.w, c.h, c.mw, c.mh, true), fit_rows(sixteen, c.w, c.h, c.mw, c.mh, false));
+    // White stays white: the largest sums of each path.
+    std::fill(eight.begin(), eight.end(), std::uint8_t{255});
+    const auto white = fit_rows(eight, c.w, c.h, c.mw, c.mh, true);
+    EXPECT_TRUE(std::all_of(white.begin(), white.end(), [](std::uint8_t v) { return v == 255; }));
+  }
+}
+
 }  // namespace
 }  // namespace raduvod
