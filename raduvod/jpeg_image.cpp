@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "raduvod/codec_libraries.h"
@@ -39,8 +40,6 @@ struct Decoder {
   std::jmp_buf jump;
   const JpegLibrary* lib;
   ByteSource* bytes;
-  JOCTET* buffer;
-  std::size_t buffer_size;
   bool ran_out;       // the bytes ended before the picture did
   bool damaged;       // the entropy-coded data is corrupt (libjpeg goes on with what it can)
   bool too_many_scans;
@@ -92,18 +91,20 @@ void on_progress(j_common_ptr info) {
 
 void init_source(j_decompress_ptr) {}
 
+// libjpeg reads the source's own buffer (or the bytes in memory) in place.
 boolean fill_input_buffer(j_decompress_ptr info) {
+  static const JOCTET kEnd[] = {0xFF, JPEG_EOI};
   Decoder* d = decoder_of(info);
-  std::size_t got = d->bytes->read(d->buffer, d->buffer_size);
-  if (got == 0) {
+  const std::string_view bytes = d->bytes->take();
+  if (bytes.empty()) {
     // The end came early: an end-of-image marker lets libjpeg finish (with a warning, which says so).
     d->ran_out = true;
-    d->buffer[0] = 0xFF;
-    d->buffer[1] = JPEG_EOI;
-    got = 2;
+    d->source.next_input_byte = kEnd;
+    d->source.bytes_in_buffer = sizeof kEnd;
+  } else {
+    d->source.next_input_byte = reinterpret_cast<const JOCTET*>(bytes.data());
+    d->source.bytes_in_buffer = bytes.size();
   }
-  d->source.next_input_byte = d->buffer;
-  d->source.bytes_in_buffer = got;
   return TRUE;
 }
 
@@ -194,9 +195,6 @@ bool decode_jpeg(ByteSource& source, RowSink& sink, std::string* error) {
   d.errors.error_exit = on_error;
   d.errors.emit_message = on_message;
   d.bytes = &source;
-  std::vector<JOCTET> buffer(64 * 1024);
-  d.buffer = buffer.data();
-  d.buffer_size = buffer.size();
   if (setjmp(d.jump)) {
     *error = std::string("cannot be read: ") + d.message;
     return false;

@@ -75,6 +75,20 @@ std::size_t ByteSource::read(void* out, std::size_t size) {
   return done;
 }
 
+std::string_view ByteSource::take() {
+  if (file_ == nullptr) {
+    const std::size_t rest = position_ < memory_.size() ? memory_.size() - position_ : 0;
+    const std::string_view bytes = memory_.substr(position_, rest);
+    position_ += rest;
+    return bytes;
+  }
+  if (at_ == end_ && fill() == 0) return {};
+  const std::string_view bytes(reinterpret_cast<const char*>(buffer_ + at_), end_ - at_);
+  position_ += end_ - at_;
+  at_ = end_;
+  return bytes;
+}
+
 std::string_view ByteSource::peek() {
   if (file_ == nullptr) {
     const std::size_t rest = position_ < memory_.size() ? memory_.size() - position_ : 0;

@@ -29,6 +29,9 @@ class ByteSource {
 
   // Up to size bytes into out; fewer only at the end of the bytes (or of the bound).
   std::size_t read(void* out, std::size_t size);
+  // The next bytes where they lie (those the file's buffer holds, or all the rest of memory), taken at
+  // once: they stay there until the source is next used. Empty at the end.
+  std::string_view take();
   // The next bytes without taking them (up to kPeek of them; fewer at the end).
   static constexpr std::size_t kPeek = 16;
   std::string_view peek();
