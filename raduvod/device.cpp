@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,9 +117,16 @@ std::shared_ptr<const std::uint64_t[]> read_font_cache(const std::string& file, 
   } else if (!S_ISREG(st.st_mode)) {
     std::fprintf(stderr, "raduvod: the glyph cache %s is not a regular file: it is passed over\n", file.c_str());
   } else if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) <= kMaxFontCacheBytes) {
-    // In words, so that the block starts on a multiple of 8 as the font wants it; not cleared first.
+    // Fresh pages of its own, made present in one call: taken one fault at a time as the read fills them,
+    // they cost the start more than the read itself. Page-aligned, so on a multiple of 8 as the font wants.
     const auto want = static_cast<std::size_t>(st.st_size);
-    words.reset(new std::uint64_t[(want + 7) / 8]);
+    void* block =
+        ::mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (block == MAP_FAILED) {
+      ::close(fd);
+      return nullptr;
+    }
+    words.reset(static_cast<std::uint64_t*>(block), [want](std::uint64_t* p) { ::munmap(p, want); });
     char* to = reinterpret_cast<char*>(words.get());
     std::size_t have = 0;
     while (have < want) {
@@ -369,7 +377,8 @@ bool Device::load_image(std::string* error) {
     }
     return false;
   }
-  put_picture(*picture, memories_.gray(0), ImageMemories::kWidth, ImageMemories::kHeight);
+  const bool black = !memories_.gray_written(0);  // still the zeros it started with
+  put_picture(*picture, memories_.gray(0), ImageMemories::kWidth, ImageMemories::kHeight, black);
   // The factor takes a length measured on the display back to the picture's own pixels.
   const std::string size = std::to_string(picture->source_width) + "x" +
                            std::to_string(picture->source_height) + " scale " + scale_text(picture->scale);

@@ -116,8 +116,8 @@ std::optional<GrayPicture> load_picture(const std::string& path, int max_width, 
   return sink.result();
 }
 
-void put_picture(const GrayPicture& picture, std::uint8_t* memory, int width, int height) {
-  std::fill(memory, memory + static_cast<std::size_t>(width) * height, std::uint8_t{0});
+void put_picture(const GrayPicture& picture, std::uint8_t* memory, int width, int height, bool black) {
+  if (!black) std::fill(memory, memory + static_cast<std::size_t>(width) * height, std::uint8_t{0});
   const int w = std::min(picture.width, width), h = std::min(picture.height, height);
   for (int y = 0; y < h; ++y) {
     std::memcpy(memory + static_cast<std::size_t>(y) * width,

@@ -48,7 +48,9 @@ std::optional<GrayPicture> load_picture(const std::string& path, int max_width, 
 int fit_reduction(std::uint32_t width, std::uint32_t height, int max_width, int max_height);
 
 // The picture's pixels into an image memory of width x height bytes: at the top left, the rest black.
-void put_picture(const GrayPicture& picture, std::uint8_t* memory, int width, int height);
+// A memory known to be black already has only the picture's rows written: the pages below them, which
+// may never have been touched, stay so.
+void put_picture(const GrayPicture& picture, std::uint8_t* memory, int width, int height, bool black = false);
 
 // The factor as the device reports it: up to six significant digits, "1" when the picture was not reduced.
 std::string scale_text(double scale);
