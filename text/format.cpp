@@ -360,7 +360,9 @@ bool write_mantissa_certain(double magnitude, int32_t precision, char* text, int
   if (precision > 8 || !(magnitude >= 1e-307 && magnitude < 1e307)) return false;
   const double* ten = powers_of_ten();
   // floor(log10 of the binary exponent's power of two), put right by one comparison.
-  const int32_t binary = static_cast<int32_t>(std::bit_cast<uint64_t>(magnitude) >> 52) - 1023;
+  uint64_t bits = 0;
+  std::memcpy(&bits, &magnitude, sizeof bits);
+  const int32_t binary = static_cast<int32_t>(bits >> 52) - 1023;
   int32_t k = (binary * 78913) >> 18;
   double y = magnitude * ten[-k];
   if (y >= 10) {
@@ -376,7 +378,9 @@ bool write_mantissa_certain(double magnitude, int32_t precision, char* text, int
   const double m = k >= 0 ? y : magnitude * ten[-e];
   // The unit in the last place of L, whose magnitude is below |k| + 1.
   const uint32_t whole = static_cast<uint32_t>(k >= 0 ? k : -k) + 1;
-  const double ulp_l = std::bit_cast<double>(static_cast<uint64_t>(1023 - 53 + std::bit_width(whole)) << 52);
+  const uint64_t ulp_bits = static_cast<uint64_t>(1023 - 53 + std::bit_width(whole)) << 52;
+  double ulp_l = 0;
+  std::memcpy(&ulp_l, &ulp_bits, sizeof ulp_l);
   const double spread = ten[precision + 1] * (8 * 2.303 * ulp_l + 4e-15);
   const double scaled = m * ten[precision] + 0.5;
   const double digits = std::floor(scaled);
