@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "raduvod/script.h"
+
 namespace raduvod {
 namespace {
 
@@ -177,11 +179,9 @@ class WebFrontend final : public Frontend {
   std::optional<InputEvent> take_event() {
     if (std::optional<KeyInput> input = take_key()) {
       std::string name = input->key;
-      if (name.empty() && input->text.size() == 1) {
-        const char c = input->text[0];
-        name = c == ' ' ? std::string("Space")
-                        : std::string(1, c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-      }
+      // The page brings a blank as typed text; the script and the window name it Space.
+      if (name.empty() && input->text.size() == 1)
+        name = input->text[0] == ' ' ? std::string("Space") : character_key_name(input->text[0]).value_or("");
       replay_ticks_ += kTickStep;
       if (name.empty()) return take_event();
       InputEvent e;
