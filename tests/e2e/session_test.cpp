@@ -10,15 +10,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "system_texts.h"
 #include "tests/support/program_output.h"
+#include "tests/support/scratch_folder.h"
 
 using program_output::Picture;
 using program_output::ReadFile;
@@ -41,18 +42,13 @@ struct Session {
 Session Replay(const std::string& script_file,
                const std::vector<std::pair<std::string, std::string>>& extra = {}) {
   Session s;
-  char dir[] = "/tmp/ovaldemo-e2e-XXXXXX";
-  if (!mkdtemp(dir)) {
-    ADD_FAILURE() << "no temporary folder";
-    return s;
-  }
-  s.dir = dir;
-  s.cleanup = std::shared_ptr<void>(nullptr, [path = s.dir](void*) {
-    if (!::testing::Test::HasFailure()) std::filesystem::remove_all(path);
-  });
+  scratch_folder::Folder folder = scratch_folder::Make("ovaldemo-e2e");
+  if (folder.path.empty()) return s;
+  s.dir = folder.path;
+  s.cleanup = std::move(folder.cleanup);
   const pid_t child = fork();
   if (child == 0) {
-    if (chdir(dir) != 0) _exit(126);
+    if (chdir(s.dir.c_str()) != 0) _exit(126);
     for (const char* name : {"RADUVOD_RECORD", "RADUVOD_WORKMEM", "RADUVOD_WORKMEM_FAIL", "RADUVOD_SCALE"})
       unsetenv(name);
     setenv("RADUVOD_VIDEO", "headless", 1);

@@ -8,15 +8,16 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "system_texts.h"
 #include "tests/support/program_output.h"
+#include "tests/support/scratch_folder.h"
 
 using program_output::Picture;
 using program_output::ReadFile;
@@ -37,19 +38,14 @@ struct Session {
 // requests the device refuses (RADUVOD_WORKMEM_FAIL), none when empty.
 Session Replay(const std::string& script, const char* refuse = "") {
   Session s;
-  char dir[] = "/tmp/ovaltour-XXXXXX";
-  if (!mkdtemp(dir)) {
-    ADD_FAILURE() << "no temporary folder";
-    return s;
-  }
-  s.dir = dir;
-  s.cleanup = std::shared_ptr<void>(nullptr, [path = s.dir](void*) {
-    if (!::testing::Test::HasFailure()) std::filesystem::remove_all(path);
-  });
+  scratch_folder::Folder folder = scratch_folder::Make("ovaltour");
+  if (folder.path.empty()) return s;
+  s.dir = folder.path;
+  s.cleanup = std::move(folder.cleanup);
   std::ofstream(s.dir + "/script.txt", std::ios::binary) << script;
   const pid_t child = fork();
   if (child == 0) {
-    if (chdir(dir) != 0) _exit(126);
+    if (chdir(s.dir.c_str()) != 0) _exit(126);
     for (const char* name : {"RADUVOD_RECORD", "RADUVOD_WORKMEM", "RADUVOD_WORKMEM_FAIL", "RADUVOD_SCALE",
                              "RADUVOD_IMAGE", "RADUVOD_MEMORIES"})
       unsetenv(name);
