@@ -24,7 +24,9 @@ std::uint32_t edge(double u, std::uint32_t scale, std::uint32_t size) {
   return static_cast<std::uint32_t>(j);
 }
 
-// A sum of at most 4 x 4 samples of a plane: 16 bits hold 16 x 255, 32 bits 16 x 65535.
+// The sum of a display pixel's samples of a plane, or of a part of them: at most 4 x 4 samples (a few more
+// should the rounding of its edges widen a box by one), which 16 bits hold for 8-bit levels (up to 257 of
+// them) and 32 bits for 16-bit ones.
 template <typename T>
 using BoxSum = std::conditional_t<sizeof(T) == 1, std::uint16_t, std::uint32_t>;
 
@@ -229,8 +231,8 @@ void PictureStore::render(const Plane<T>& picture, const std::vector<Plane<T>>& 
   // A display row's band of plane rows is summed down each column into runs[0, span), with a 0 after
   // them, and the sums of each two neighbouring columns into runs[span + 1, 2 span + 1). A display pixel's
   // run of columns (0 to 4 of them) is then two of these: its first one or two columns and its next one
-  // or two, an absent part taking the 0. A longer run, which only rounding at a far origin makes, adds its
-  // further columns one by one.
+  // or two, an absent part taking the 0. A longer run, which only the rounding of its edges could make, adds
+  // its further columns one by one.
   using S = BoxSum<T>;
   std::vector<S> runs(2 * std::size_t{span} + 1);
   const std::uint32_t pairs = span + 1, none = span;
