@@ -222,11 +222,14 @@ void AreaScaler::total_columns(Total* totals) const {
   const std::size_t w = width_;
   const std::uint16_t* above = top_row_.data();
   const std::uint16_t* below = bottom_row_.data();
-  for (std::size_t x = 0; x < w; ++x)
-    totals[x] = Total{top_weight_} * above[x] + Total{bottom_weight_} * below[x];
   if (whole8_used_) {
     const std::uint16_t* whole = whole8_.data();
-    for (std::size_t x = 0; x < w; ++x) totals[x] += Total{den16_} * whole[x] * 257;
+    for (std::size_t x = 0; x < w; ++x)
+      totals[x] =
+          Total{top_weight_} * above[x] + Total{bottom_weight_} * below[x] + Total{den16_} * whole[x] * 257;
+  } else {
+    for (std::size_t x = 0; x < w; ++x)
+      totals[x] = Total{top_weight_} * above[x] + Total{bottom_weight_} * below[x];
   }
   if (whole_used_) {
     const std::uint32_t* whole = whole_.data();
