@@ -5,6 +5,7 @@
 //
 // libtiff reports errors through a handler and a failed call; it does not jump.
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -153,6 +154,43 @@ bool read_layout(const TiffLibrary& lib, TIFF* tif, Layout* layout, std::string*
   return true;
 }
 
+// A page's description alone decides how large the buffers that read it are, so a file of a few hundred
+// bytes can declare rows, strips or tiles of gigabytes. This bound takes those of a 24-megapixel page of
+// 16-bit RGB with alpha, even one stored as a single strip of planes (183 MiB), with room to spare.
+constexpr double kMostBufferBytes = 256.0 * (1 << 20);
+
+// The rows of a strip: the page's height when the file gives none or more.
+std::uint32_t strip_rows(const TiffLibrary& lib, TIFF* tif, const Layout& layout) {
+  std::uint32_t rows = layout.height;
+  lib.TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows);
+  return rows == 0 || rows > layout.height ? layout.height : rows;
+}
+
+// The bytes of the buffers that PageReader takes for a page: its row of levels, and its scanline, its strip
+// of every plane, or its tile and band of tiles. Counted in doubles, which no declared size overflows.
+double buffer_bytes(const TiffLibrary& lib, TIFF* tif, const Layout& layout) {
+  const double levels = 2.0 * layout.width;
+  if (lib.TIFFIsTiled(tif)) {
+    std::uint32_t tile_height = 0;
+    lib.TIFFGetField(tif, TIFFTAG_TILELENGTH, &tile_height);
+    const bool contig = layout.planar == PLANARCONFIG_CONTIG || layout.samples == 1;
+    const double band_row = std::ceil(static_cast<double>(layout.width) * (contig ? layout.samples : 1) * layout.bits / 8);
+    return levels + static_cast<double>(lib.TIFFTileSize64(tif)) + band_row * tile_height * (contig ? 1 : layout.samples) +
+           (contig ? 0 : band_row * layout.samples);
+  }
+  if (layout.planar == PLANARCONFIG_CONTIG) return levels + static_cast<double>(lib.TIFFScanlineSize64(tif));
+  const double plane_row = std::ceil(static_cast<double>(layout.width) * layout.bits / 8);
+  return levels + plane_row * layout.samples * (strip_rows(lib, tif, layout) + 1.0);
+}
+
+std::string too_many_buffer_bytes_message(const Layout& layout, double bytes) {
+  auto mib = [](double b) { return std::to_string(static_cast<std::uint64_t>(std::ceil(b / (1 << 20)))); };
+  return "is too large: a page of " + std::to_string(layout.width) + "x" + std::to_string(layout.height) +
+         " pixels of " + std::to_string(layout.samples) + " samples of " + std::to_string(layout.bits) +
+         " bits, which needs " + mib(bytes) + " MiB of buffers to be read, more than " + mib(kMostBufferBytes) +
+         " MiB";
+}
+
 // Luminance of `count` pixels from one plane's or all samples' row. `sample` gives the value of sample
 // s of pixel i, at the page's depth.
 class Converter {
@@ -264,9 +302,7 @@ class PageReader {
 
   // Samples in planes: each strip of rows read from every plane, then its rows put together.
   bool planes() {
-    std::uint32_t rows_per_strip = layout_.height;
-    lib_.TIFFGetFieldDefaulted(tif_, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
-    if (rows_per_strip == 0 || rows_per_strip > layout_.height) rows_per_strip = layout_.height;
+    const std::uint32_t rows_per_strip = strip_rows(lib_, tif_, layout_);
     const std::size_t plane_row = (std::size_t{layout_.width} * layout_.bits + 7) / 8;
     const std::uint32_t strips = lib_.TIFFNumberOfStrips(tif_) / layout_.samples;
     std::vector<unsigned char> strip(plane_row * rows_per_strip * layout_.samples);
@@ -386,6 +422,13 @@ bool decode_tiff(ByteSource& source, RowSink& sink, std::string* error) {
   }
   Layout layout;
   bool ok = read_layout(*lib, tif, &layout, error);
+  if (ok) {
+    const double bytes = buffer_bytes(*lib, tif, layout);
+    if (bytes > kMostBufferBytes) {
+      *error = too_many_buffer_bytes_message(layout, bytes);
+      ok = false;
+    }
+  }
   if (ok) ok = sink.begin(layout.width, layout.height, layout.bits == 16 ? 16 : 8, true, error);
   if (ok) ok = PageReader(*lib, tif, layout, sink, reader).run(error);
   lib->TIFFClose(tif);

@@ -259,6 +259,66 @@ TEST_F(PictureFile, ATiffThatCannotBeReadSaysWhy) {
   }
 }
 
+// A little-endian TIFF of one page's directory and nothing else: each entry a tag and its values (SHORT
+// when they all fit 16 bits, else LONG), in tag order. Its strips or tiles all point at one byte of the
+// directory itself, so that the page lies within the file until the buffers that read it are counted.
+std::string header_only_tiff(const std::vector<std::pair<std::uint16_t, std::vector<std::uint32_t>>>& entries) {
+  std::string out("II*\0\x08\0\0\0", 8), values;
+  const auto put = [](std::string* to, std::uint32_t v, int bytes) {
+    for (int k = 0; k < bytes; ++k) to->push_back(static_cast<char>(v >> (8 * k)));
+  };
+  put(&out, static_cast<std::uint32_t>(entries.size()), 2);
+  const std::uint32_t values_at = 8 + 2 + 12 * static_cast<std::uint32_t>(entries.size()) + 4;
+  for (const auto& [tag, v] : entries) {
+    const bool shorts = std::all_of(v.begin(), v.end(), [](std::uint32_t x) { return x <= 0xFFFF; });
+    const int size = shorts ? 2 : 4;
+    put(&out, tag, 2);
+    put(&out, shorts ? 3 : 4, 2);
+    put(&out, static_cast<std::uint32_t>(v.size()), 4);
+    std::string field;
+    for (std::uint32_t x : v) put(&field, x, size);
+    if (field.size() <= 4) {
+      out += field + std::string(4 - field.size(), '\0');
+    } else {
+      put(&out, values_at + static_cast<std::uint32_t>(values.size()), 4);
+      values += field;
+    }
+  }
+  put(&out, 0, 4);
+  return out + values;
+}
+
+TEST_F(PictureFile, ATiffWhoseBuffersWouldPassTheirBoundIsRefusedFromItsDirectory) {
+  // Each of these would take gigabytes of rows, strips or tiles before the first row was read.
+  const std::vector<std::uint32_t> here{8}, one{1};
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"65528 samples a pixel",
+       header_only_tiff({{256, {65535}}, {257, {4}}, {258, {8}}, {259, {1}}, {262, {1}}, {273, here},
+                         {277, {65528}}, {278, {4}}, {279, one}, {284, {1}}}),
+       "is too large: a page of 65535x4 pixels of 65528 samples of 8 bits, which needs 4096 MiB of buffers to be "
+       "read, more than 256 MiB"},
+      {"a single strip of planes",
+       header_only_tiff({{256, {16384}}, {257, {16384}}, {258, {16, 16, 16}}, {259, {1}}, {262, {2}},
+                         {273, {8, 8, 8}}, {277, {3}}, {278, {16384}}, {279, {1, 1, 1}}, {284, {2}}}),
+       "is too large: a page of 16384x16384 pixels of 3 samples of 16 bits, which needs 1537 MiB"},
+      {"a tile as large as the page",
+       header_only_tiff({{256, {16384}}, {257, {16384}}, {258, {16}}, {259, {1}}, {262, {1}}, {277, {1}},
+                         {284, {1}}, {322, {16384}}, {323, {16384}}, {324, here}, {325, one}}),
+       "is too large: a page of 16384x16384 pixels of 1 samples of 16 bits, which needs 1025 MiB"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(read_full_picture(write("buffers.tif", c.bytes), &error)) << c.name;
+    EXPECT_EQ(error.substr(0, c.message.size()), c.message) << c.name << ": " << error;
+    EXPECT_FALSE(decode_fitted_picture(c.bytes, 512, 480, &error)) << c.name;
+    EXPECT_EQ(error.substr(0, c.message.size()), c.message) << c.name << ": " << error;
+  }
+}
+
 // ---- JPEG ----
 
 std::vector<std::uint8_t> smooth(std::uint32_t w, std::uint32_t h, int channels, unsigned seed) {
