@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The demo with a 4000 x 3000 photograph as its picture (PNG, then the same as JPEG), from start to QUIT,
 # against a process that only decodes the same file with its library (bin/bare_decode): the median wall
-# time of each over RUNS runs, alternating, timed as whole processes by bin/spawn_clock; and the session's
+# time of each over RUNS runs, alternating on one processor, timed as whole processes by bin/spawn_clock; and the session's
 # peak resident memory (GNU time's maximum resident set size). The pictures are bin/image_bench's.
 # Usage: bench/picture_session.sh [BUILD_DIR] [RUNS]   (BUILD_DIR defaults to build/, RUNS to 21)
 set -euo pipefail
@@ -23,7 +23,11 @@ export RADUVOD_VIDEO=headless RADUVOD_INPUT=$work/quit.txt RADUVOD_FONT_CACHE=$w
 for picture in photo.png photo.jpg; do
   export RADUVOD_IMAGE=$work/$picture
   "$program" >/dev/null 2>&1  # once for the glyph cache, and to see that it runs
-  clocked=$("$clock" "$runs" "$program" "$peer" 2>"$work/errors") || { cat "$work/errors" >&2; exit 1; }
+  # Both on one processor (the last this script may use): on a shared machine the processors differ by a
+  # quarter from one moment to the next, and a process that lands on a quieter one would win by that.
+  cpu=$(taskset -pc $$ | sed 's/.*: //; s/.*[,-]//')
+  clocked=$(taskset -c "$cpu" "$clock" "$runs" "$program" "$peer" 2>"$work/errors") ||
+    { cat "$work/errors" >&2; exit 1; }
   ours=$(echo "$clocked" | sed -n '1s/ .*//p')
   base=$(echo "$clocked" | sed -n '2s/ .*//p')
   kind=${picture##*.}
