@@ -29,8 +29,23 @@
 namespace raduvod {
 namespace {
 
+// A file refused from its header alone, and the start of what the refusal says.
+struct Refusal {
+  const char* name;
+  std::string bytes;
+  std::string message;
+};
+
 class PictureFile : public ::testing::Test {
  protected:
+  // Refused by the full-size and the fitted read alike.
+  void expect_refused_from_its_header(const std::string& file, const Refusal& c) {
+    std::string error;
+    EXPECT_FALSE(read_full_picture(write(file, c.bytes), &error)) << c.name;
+    EXPECT_EQ(error.substr(0, c.message.size()), c.message) << c.name << ": " << error;
+    EXPECT_FALSE(decode_fitted_picture(c.bytes, 512, 480, &error)) << c.name;
+    EXPECT_EQ(error.substr(0, c.message.size()), c.message) << c.name << ": " << error;
+  }
   std::string write(const std::string& name, const std::string& bytes) {
     const std::string path = ::testing::TempDir() + "picture_file_" + std::to_string(::getpid()) + "_" + name;
     std::ofstream(path, std::ios::binary) << bytes;
@@ -291,11 +306,7 @@ std::string header_only_tiff(const std::vector<std::pair<std::uint16_t, std::vec
 TEST_F(PictureFile, ATiffWhoseBuffersWouldPassTheirBoundIsRefusedFromItsDirectory) {
   // Each of these would take gigabytes of rows, strips or tiles before the first row was read.
   const std::vector<std::uint32_t> here{8}, one{1};
-  struct Case {
-    const char* name;
-    std::string bytes;
-    std::string message;
-  } cases[] = {
+  const Refusal cases[] = {
       {"65528 samples a pixel",
        header_only_tiff({{256, {65535}}, {257, {4}}, {258, {8}}, {259, {1}}, {262, {1}}, {273, here},
                          {277, {65528}}, {278, {4}}, {279, one}, {284, {1}}}),
@@ -310,13 +321,7 @@ TEST_F(PictureFile, ATiffWhoseBuffersWouldPassTheirBoundIsRefusedFromItsDirector
                          {284, {1}}, {322, {16384}}, {323, {16384}}, {324, here}, {325, one}}),
        "is too large: a page of 16384x16384 pixels of 1 samples of 16 bits, which needs 1025 MiB"},
   };
-  for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(read_full_picture(write("buffers.tif", c.bytes), &error)) << c.name;
-    EXPECT_EQ(error.substr(0, c.message.size()), c.message) << c.name << ": " << error;
-    EXPECT_FALSE(decode_fitted_picture(c.bytes, 512, 480, &error)) << c.name;
-    EXPECT_EQ(error.substr(0, c.message.size()), c.message) << c.name << ": " << error;
-  }
+  for (const Refusal& c : cases) expect_refused_from_its_header("buffers.tif", c);
 }
 
 // ---- JPEG ----
@@ -442,11 +447,7 @@ std::string header_only_jpeg(std::uint32_t w, std::uint32_t h, int components, b
 
 TEST_F(PictureFile, AJpegWhoseScansNeedTooMuchMemoryIsRefusedFromItsHeader) {
   // libjpeg would allocate and clear the whole buffer (a gigabyte here) before the first row.
-  struct Case {
-    const char* name;
-    std::string bytes;
-    std::string message;
-  } cases[] = {
+  const Refusal cases[] = {
       {"progressive colour", header_only_jpeg(16384, 16384, 3, true),
        "is too large: 16384x16384 pixels in several scans, which need 768 MiB of coefficients to be decoded, "
        "more than 256 MiB"},
@@ -455,13 +456,7 @@ TEST_F(PictureFile, AJpegWhoseScansNeedTooMuchMemoryIsRefusedFromItsHeader) {
       {"a scan for each component", header_only_jpeg(12000, 12000, 3, false),
        "is too large: 12000x12000 pixels in several scans, which need 412 MiB"},
   };
-  for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(read_full_picture(write("scans.jpg", c.bytes), &error)) << c.name;
-    EXPECT_EQ(error.substr(0, c.message.size()), c.message) << c.name << ": " << error;
-    EXPECT_FALSE(decode_fitted_picture(c.bytes, 512, 480, &error)) << c.name;
-    EXPECT_EQ(error.substr(0, c.message.size()), c.message) << c.name << ": " << error;
-  }
+  for (const Refusal& c : cases) expect_refused_from_its_header("scans.jpg", c);
 }
 
 TEST_F(PictureFile, A24MegapixelProgressiveColourJpegStillLoads) {
