@@ -497,10 +497,9 @@ int32_t fit_exponent(double value, int32_t precision, int32_t signmode) {
 // area would be longer than the precision as written plus 7 (6 without one). The fixed text is the sign,
 // the whole digits, the point and the decimals, so that is when the sign and the whole digits come to
 // more than 6: when the rounded magnitude reaches 10^6, or 10^5 with a sign. The form follows from the
-// magnitude alone, and only the form taken is ever written.
+// magnitude alone, and only the form taken is ever written. Without a precision even "0." and its six
+// decimals is longer than 6, so the exponent form is taken without asking this.
 bool general_takes_exponent(double value, int32_t precision, int32_t signmode) {
-  // Without a precision even "0." and its six decimals is longer than 6.
-  if (precision < 0) return true;
   const double magnitude = std::fabs(value);
   if (magnitude >= 1e15) return true;  // sixteen whole digits at least
   const double too_long = signmode >= 2 || value < 0 ? 1e5 : 1e6;
@@ -633,8 +632,8 @@ const char* scan(Sink& sink, const char* f, va_list* args) {
         // fixed text that g keeps has none of its own).
         out = straight ? s.reserve(5) : nullptr;
         end = write_non_finite(value, out != nullptr ? out : area, signmode, c == 'E');
-      } else if (conversion == 'f' ||
-                 (conversion == 'g' && !general_takes_exponent(value, precision, signmode))) {
+      } else if (conversion == 'f' || (conversion == 'g' && precision >= 0 &&
+                                         !general_takes_exponent(value, precision, signmode))) {
         const int32_t fitted = fit_fixed(value, floating, signmode);
         // Below 1e15 the rounded integer part has at most 16 digits; the sign and the point besides.
         out = straight && std::fabs(value) < 1e15 ? s.reserve(fitted + 19) : nullptr;
