@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <tiffio.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,17 +13,18 @@
 #include "raduvod/picture_file.h"
 #include "tests/raduvod/picture_fixtures.h"
 #include "tests/raduvod/png_fixtures.h"
+#include "tests/support/scratch_folder.h"
 
 namespace raduvod {
 namespace {
 
-// A file in the temporary folder for as long as the test needs it.
+// A file in a scratch folder of its own for as long as the test needs it.
 struct TempFile {
   TempFile(const std::string& name, const std::string& bytes)
-      : path(::testing::TempDir() + "missing_codec_" + std::to_string(::getpid()) + "_" + name) {
+      : folder(scratch_folder::Make("missing-codec")), path(folder.path + "/" + name) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  ~TempFile() { std::remove(path.c_str()); }
+  scratch_folder::Folder folder;
   std::string path;
 };
 

@@ -25,6 +25,7 @@
 #include "raduvod/png_image.h"
 #include "tests/raduvod/picture_fixtures.h"
 #include "tests/raduvod/png_fixtures.h"
+#include "tests/support/scratch_folder.h"
 
 namespace raduvod {
 namespace {
@@ -47,17 +48,11 @@ class PictureFile : public ::testing::Test {
     EXPECT_EQ(error.substr(0, c.message.size()), c.message) << c.name << ": " << error;
   }
   std::string write(const std::string& name, const std::string& bytes) {
-    const std::string path = ::testing::TempDir() + "picture_file_" + std::to_string(::getpid()) + "_" + name;
+    const std::string path = folder_.path + "/" + name;
     std::ofstream(path, std::ios::binary) << bytes;
-    paths_.push_back(path);
     return path;
   }
-  void TearDown() override {
-    for (const auto& path : paths_) std::remove(path.c_str());
-  }
-
- private:
-  std::vector<std::string> paths_;
+  const scratch_folder::Folder folder_ = scratch_folder::Make("picture-file");
 };
 
 png_fixture::Picture random_picture(int color_type, int depth, std::uint32_t w, std::uint32_t h, unsigned seed) {
@@ -121,7 +116,7 @@ TEST_F(PictureFile, AFileThatCannotBeReadSaysWhy) {
     EXPECT_EQ(error, c.message) << c.name;
   }
   std::string error;
-  EXPECT_FALSE(read_full_picture(::testing::TempDir() + "no-such-picture.png", &error));
+  EXPECT_FALSE(read_full_picture(folder_.path + "/no-such-picture.png", &error));
   EXPECT_EQ(error, "cannot be opened: No such file or directory");
 }
 
