@@ -183,30 +183,26 @@ int32_t decimal_length(uint32_t v) {
   return static_cast<int32_t>((v + kDigitCounts.at[std::bit_width(v | 1) - 1]) >> 32);
 }
 
-// The decimal digits of v just before end, two a step from the last one back.
-void write_digits(uint32_t v, char* end) {
-  char* q = end;
-  while (v >= 100) {
+// The last n decimal digits of v (leading zeros where v has fewer) just before end, two a step from the
+// last one back.
+void write_digits(uint32_t v, char* end, int32_t n) {
+  for (; n >= 2; n -= 2) {
     const uint32_t pair = v % 100 * 2;
     v /= 100;
-    *--q = kDigitPairs[pair + 1];
-    *--q = kDigitPairs[pair];
+    *--end = kDigitPairs[pair + 1];
+    *--end = kDigitPairs[pair];
   }
-  if (v >= 10) {
-    *--q = kDigitPairs[v * 2 + 1];
-    *--q = kDigitPairs[v * 2];
-  } else {
-    *--q = static_cast<char>('0' + v);
-  }
+  if (n == 1) *--end = static_cast<char>('0' + v);
 }
 
 // The sign (none when 0), the decimal digits of v and a NUL at text; answers where the NUL is.
 char* write_decimal(uint32_t v, char* text, char sign) {
   char* p = text;
   if (sign != 0) *p++ = sign;
-  p += decimal_length(v);
+  const int32_t digits = decimal_length(v);
+  p += digits;
   *p = '\0';
-  write_digits(v, p);
+  write_digits(v, p, digits);
   return p;
 }
 
@@ -334,17 +330,6 @@ const double* powers_of_ten() {
   return table.at + 307;
 }
 
-// Exactly n decimal digits of v (leading zeros included) just before end, two a step from the last one.
-void write_n_digits(uint32_t v, char* end, int32_t n) {
-  for (; n >= 2; n -= 2) {
-    const uint32_t pair = v % 100 * 2;
-    v /= 100;
-    *--end = kDigitPairs[pair + 1];
-    *--end = kDigitPairs[pair];
-  }
-  if (n == 1) *--end = static_cast<char>('0' + v);
-}
-
 // The exponent form's leading digit, point and decimals of a positive magnitude, and its decimal exponent,
 // found without the logarithm and the power function where they follow from the magnitude alone; answers
 // false, having written nothing, where they might not.
@@ -387,7 +372,7 @@ bool write_mantissa_certain(double magnitude, int32_t precision, char* text, int
   const double part = scaled - digits;
   if (!(part > spread && part < 1 - spread) || digits >= ten[precision + 1]) return false;
   // The leading digit and the decimals, then the point moved in after the leading digit.
-  write_n_digits(static_cast<uint32_t>(digits), text + precision + 2, precision + 1);
+  write_digits(static_cast<uint32_t>(digits), text + precision + 2, precision + 1);
   text[0] = text[1];
   text[1] = '.';
   *exponent = e;
@@ -607,7 +592,7 @@ const char* scan(Sink& sink, const char* f, va_list* args) {
             out += field - n;
           }
           if (sign != 0 && (left || pad != '0')) *out++ = sign;
-          write_digits(magnitude, out + digits);
+          write_digits(magnitude, out + digits, digits);
           s.advance(field);
           continue;
         }
