@@ -27,10 +27,8 @@ constexpr int kMostScans = 1000;
 
 // A file of several scans (progressive, or a scan for each component) is decoded through a buffer of all
 // its coefficients, 128 bytes for each 8 x 8 block of each component, which libjpeg allocates and clears
-// whole before the first row. The header alone decides its size, so a file of a few bytes can ask for a
-// gigabyte. A 24-megapixel colour photograph with its colour at full resolution needs 138 MiB of it (half
-// as much with the usual half-resolution colour); this bound lets that through with room to spare.
-constexpr std::uint64_t kMostCoefficientBytes = std::uint64_t{256} << 20;
+// whole before the first row, so it is held to kMostBufferBytes. A 24-megapixel colour photograph with its
+// colour at full resolution needs 138 MiB of it (half as much with the usual half-resolution colour).
 
 struct Decoder {
   jpeg_decompress_struct info;
@@ -154,10 +152,9 @@ bool read_header(Decoder* d, Header* header) {
 }
 
 std::string too_many_coefficients_message(const Header& header) {
-  auto mib = [](std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20); };
   return "is too large: " + std::to_string(header.width) + "x" + std::to_string(header.height) +
-         " pixels in several scans, which need " + mib(header.coefficient_bytes) +
-         " MiB of coefficients to be decoded, more than " + mib(kMostCoefficientBytes) + " MiB";
+         " pixels in several scans, which need " + mebibytes(static_cast<double>(header.coefficient_bytes)) +
+         " MiB of coefficients to be decoded, more than " + mebibytes(kMostBufferBytes) + " MiB";
 }
 
 bool start(Decoder* d, int reduction, bool cmyk) {
@@ -222,7 +219,7 @@ bool decode_jpeg(ByteSource& source, RowSink& sink, std::string* error) {
     failed();
   } else if (std::uint64_t{header.width} * header.height > kMaxPicturePixels) {
     *error = too_large_message(header.width, header.height);
-  } else if (header.coefficient_bytes > kMostCoefficientBytes) {
+  } else if (header.coefficient_bytes > kMostBufferBytes) {
     *error = too_many_coefficients_message(header);
   } else {
     const bool cmyk = header.space == JCS_CMYK || header.space == JCS_YCCK;

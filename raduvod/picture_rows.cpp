@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -122,6 +123,10 @@ bool ByteSource::seek(std::uint64_t offset) {
   ended_ = false;
   over_bound_ = false;
   return true;
+}
+
+std::string mebibytes(double bytes) {
+  return std::to_string(static_cast<std::uint64_t>(std::ceil(bytes / (1 << 20))));
 }
 
 std::string too_large_message(std::uint64_t width, std::uint64_t height) {

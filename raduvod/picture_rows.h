@@ -16,6 +16,11 @@ namespace raduvod {
 // The most source pixels a picture may have: beyond it decoding would take minutes.
 inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 28;
 
+// The most that a decoder may set aside for a picture before its first row, where the file's header alone
+// decides how much that is (a JPEG's coefficients, a TIFF's strips or tiles): a file of a few bytes could
+// otherwise ask for gigabytes. The readers' own comments say what real photographs need of it.
+inline constexpr std::uint64_t kMostBufferBytes = std::uint64_t{256} << 20;
+
 // A file read front to back through a buffer of its own, or bytes in memory. A file may also be read
 // out of order where the host can seek in it (a regular file).
 class ByteSource {
@@ -103,6 +108,8 @@ bool decode_tiff(ByteSource& source, RowSink& sink, std::string* error);
 
 // The message for a picture of more than kMaxPicturePixels.
 std::string too_large_message(std::uint64_t width, std::uint64_t height);
+// A size in whole MiB, rounded up, as the messages give it.
+std::string mebibytes(double bytes);
 
 }  // namespace raduvod
 

@@ -154,10 +154,9 @@ bool read_layout(const TiffLibrary& lib, TIFF* tif, Layout* layout, std::string*
   return true;
 }
 
-// A page's description alone decides how large the buffers that read it are, so a file of a few hundred
-// bytes can declare rows, strips or tiles of gigabytes. This bound takes those of a 24-megapixel page of
-// 16-bit RGB with alpha, even one stored as a single strip of planes (183 MiB), with room to spare.
-constexpr double kMostBufferBytes = 256.0 * (1 << 20);
+// A page's description alone decides how large the buffers that read it are, so they are held to
+// kMostBufferBytes. That takes those of a 24-megapixel page of 16-bit RGB with alpha, even one stored as a
+// single strip of planes (183 MiB).
 
 // The rows of a strip: the page's height when the file gives none or more.
 std::uint32_t strip_rows(const TiffLibrary& lib, TIFF* tif, const Layout& layout) {
@@ -174,9 +173,10 @@ double buffer_bytes(const TiffLibrary& lib, TIFF* tif, const Layout& layout) {
     std::uint32_t tile_height = 0;
     lib.TIFFGetField(tif, TIFFTAG_TILELENGTH, &tile_height);
     const bool contig = layout.planar == PLANARCONFIG_CONTIG || layout.samples == 1;
-    const double band_row = std::ceil(static_cast<double>(layout.width) * (contig ? layout.samples : 1) * layout.bits / 8);
-    return levels + static_cast<double>(lib.TIFFTileSize64(tif)) + band_row * tile_height * (contig ? 1 : layout.samples) +
-           (contig ? 0 : band_row * layout.samples);
+    const double band_row =
+        std::ceil(static_cast<double>(layout.width) * (contig ? layout.samples : 1) * layout.bits / 8);
+    return levels + static_cast<double>(lib.TIFFTileSize64(tif)) +
+           band_row * tile_height * (contig ? 1 : layout.samples) + (contig ? 0 : band_row * layout.samples);
   }
   if (layout.planar == PLANARCONFIG_CONTIG) return levels + static_cast<double>(lib.TIFFScanlineSize64(tif));
   const double plane_row = std::ceil(static_cast<double>(layout.width) * layout.bits / 8);
@@ -184,11 +184,10 @@ double buffer_bytes(const TiffLibrary& lib, TIFF* tif, const Layout& layout) {
 }
 
 std::string too_many_buffer_bytes_message(const Layout& layout, double bytes) {
-  auto mib = [](double b) { return std::to_string(static_cast<std::uint64_t>(std::ceil(b / (1 << 20)))); };
   return "is too large: a page of " + std::to_string(layout.width) + "x" + std::to_string(layout.height) +
          " pixels of " + std::to_string(layout.samples) + " samples of " + std::to_string(layout.bits) +
-         " bits, which needs " + mib(bytes) + " MiB of buffers to be read, more than " + mib(kMostBufferBytes) +
-         " MiB";
+         " bits, which needs " + mebibytes(bytes) + " MiB of buffers to be read, more than " +
+         mebibytes(kMostBufferBytes) + " MiB";
 }
 
 // Luminance of `count` pixels from one plane's or all samples' row. `sample` gives the value of sample
@@ -424,7 +423,7 @@ bool decode_tiff(ByteSource& source, RowSink& sink, std::string* error) {
   bool ok = read_layout(*lib, tif, &layout, error);
   if (ok) {
     const double bytes = buffer_bytes(*lib, tif, layout);
-    if (bytes > kMostBufferBytes) {
+    if (bytes > static_cast<double>(kMostBufferBytes)) {
       *error = too_many_buffer_bytes_message(layout, bytes);
       ok = false;
     }
