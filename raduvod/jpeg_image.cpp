@@ -5,8 +5,8 @@
 //
 // libjpeg reports errors through error_exit, which must not return: it longjmps to the jump point of a
 // small function that holds nothing with a destructor.
-#include <cstdio>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>

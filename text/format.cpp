@@ -618,7 +618,7 @@ const char* scan(Sink& sink, const char* f, va_list* args) {
         out = straight ? s.reserve(5) : nullptr;
         end = write_non_finite(value, out != nullptr ? out : area, signmode, c == 'E');
       } else if (conversion == 'f' || (conversion == 'g' && precision >= 0 &&
-                                         !general_takes_exponent(value, precision, signmode))) {
+                                       !general_takes_exponent(value, precision, signmode))) {
         const int32_t fitted = fit_fixed(value, floating, signmode);
         // Below 1e15 the rounded integer part has at most 16 digits; the sign and the point besides.
         out = straight && std::fabs(value) < 1e15 ? s.reserve(fitted + 19) : nullptr;

@@ -253,7 +253,8 @@ void PictureStore::render(const Plane<T>& picture, const std::vector<Plane<T>>& 
       continue;
     }
     S* const sums = runs.data();
-    column_sums(plane->samples.data() + std::size_t{r0} * plane->width + first, plane->width, r1 - r0, span, sums);
+    column_sums(plane->samples.data() + std::size_t{r0} * plane->width + first, plane->width, r1 - r0, span,
+                sums);
     S* const two = sums + pairs;
     for (std::uint32_t c = 0; c < span; ++c) two[c] = static_cast<S>(sums[c] + sums[c + 1]);
     for (std::size_t x = 0; x < ow; ++x) pixel_sums[x] = static_cast<S>(sums[head[x]] + sums[tail[x]]);

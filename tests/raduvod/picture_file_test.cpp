@@ -272,7 +272,8 @@ TEST_F(PictureFile, ATiffThatCannotBeReadSaysWhy) {
 // A little-endian TIFF of one page's directory and nothing else: each entry a tag and its values (SHORT
 // when they all fit 16 bits, else LONG), in tag order. Its strips or tiles all point at one byte of the
 // directory itself, so that the page lies within the file until the buffers that read it are counted.
-std::string header_only_tiff(const std::vector<std::pair<std::uint16_t, std::vector<std::uint32_t>>>& entries) {
+std::string header_only_tiff(
+    const std::vector<std::pair<std::uint16_t, std::vector<std::uint32_t>>>& entries) {
   std::string out("II*\0\x08\0\0\0", 8), values;
   const auto put = [](std::string* to, std::uint32_t v, int bytes) {
     for (int k = 0; k < bytes; ++k) to->push_back(static_cast<char>(v >> (8 * k)));
@@ -305,8 +306,8 @@ TEST_F(PictureFile, ATiffWhoseBuffersWouldPassTheirBoundIsRefusedFromItsDirector
       {"65528 samples a pixel",
        header_only_tiff({{256, {65535}}, {257, {4}}, {258, {8}}, {259, {1}}, {262, {1}}, {273, here},
                          {277, {65528}}, {278, {4}}, {279, one}, {284, {1}}}),
-       "is too large: a page of 65535x4 pixels of 65528 samples of 8 bits, which needs 4096 MiB of buffers to be "
-       "read, more than 256 MiB"},
+       "is too large: a page of 65535x4 pixels of 65528 samples of 8 bits, which needs 4096 MiB of buffers "
+       "to be read, more than 256 MiB"},
       {"a single strip of planes",
        header_only_tiff({{256, {16384}}, {257, {16384}}, {258, {16, 16, 16}}, {259, {1}}, {262, {2}},
                          {273, {8, 8, 8}}, {277, {3}}, {278, {16384}}, {279, {1, 1, 1}}, {284, {2}}}),
@@ -515,8 +516,8 @@ TEST_F(PictureFile, ALargeJpegIsFittedThroughItsDctScalingToWithinALevel) {
 // Rows in order are summed a band at a time; in any order, each pixel's weights are taken on its own
 // when the row comes in two halves (every other pixel), which is the reference here.
 template <typename Level>
-std::vector<std::uint8_t> fit_rows(const std::vector<Level>& pixels, std::uint32_t w, std::uint32_t h, int mw, int mh,
-                                   bool in_order) {
+std::vector<std::uint8_t> fit_rows(const std::vector<Level>& pixels, std::uint32_t w, std::uint32_t h, int mw,
+                                   int mh, bool in_order) {
   AreaScaler scaler(w, h, mw, mh, in_order);
   auto add = [&scaler](std::uint32_t y, const Level* levels, std::uint32_t first, std::uint32_t step,
                        std::uint32_t count) {

@@ -220,14 +220,17 @@ struct PlainView {
     }
   }
 
-  std::uint8_t Clipped(float v) const { return static_cast<std::uint8_t>(static_cast<std::int32_t>(std::clamp(v, 0.0f, 255.0f))); }
+  std::uint8_t Clipped(float v) const {
+    return static_cast<std::uint8_t>(static_cast<std::int32_t>(std::clamp(v, 0.0f, 255.0f)));
+  }
 
   std::uint8_t Pixel(double z, double ox, double oy, int x, int y) const {
     const Plane& picture = planes[0];
     if (z >= 1) {
       const double c = std::floor(ox + (x + 0.5) / z), r = std::floor(oy + (y + 0.5) / z);
       if (!(c >= 0 && c < picture.width && r >= 0 && r < picture.height)) return 0;
-      const T level = picture.samples[static_cast<std::size_t>(r) * picture.width + static_cast<std::size_t>(c)];
+      const T level =
+          picture.samples[static_cast<std::size_t>(r) * picture.width + static_cast<std::size_t>(c)];
       const float v = (static_cast<float>(level) - offset) * gain + 0.5f;
       return !(v > 0) ? 0 : v >= 255 ? 255 : static_cast<std::uint8_t>(v);
     }
@@ -237,7 +240,9 @@ struct PlainView {
     // The samples whose centres, at picture coordinate j x scale + (scale - 1) / 2, lie in the pixel's box.
     const auto samples = [&](double o, int i, std::uint32_t size, std::uint32_t* first) {
       const double u0 = o + static_cast<double>(i) / z - 0.5, u1 = o + static_cast<double>(i + 1) / z - 0.5;
-      const auto centre = [&](std::int64_t j) { return static_cast<double>(j) * plane->scale + (plane->scale - 1) / 2.0; };
+      const auto centre = [&](std::int64_t j) {
+        return static_cast<double>(j) * plane->scale + (plane->scale - 1) / 2.0;
+      };
       std::int64_t j = std::clamp<double>(std::floor(u0 / plane->scale) - 1, 0, size);
       while (j < size && centre(j) < u0) ++j;
       *first = static_cast<std::uint32_t>(j);
@@ -246,13 +251,16 @@ struct PlainView {
       return n;
     };
     std::uint32_t c0, r0;
-    const std::uint32_t columns = samples(ox, x, plane->width, &c0), rows = samples(oy, y, plane->height, &r0);
+    const std::uint32_t columns = samples(ox, x, plane->width, &c0),
+                        rows = samples(oy, y, plane->height, &r0);
     if (columns == 0 || rows == 0) return 0;
     std::int32_t sum = 0;
     for (std::uint32_t r = r0; r < r0 + rows; ++r)
-      for (std::uint32_t c = c0; c < c0 + columns; ++c) sum += plane->samples[std::size_t{r} * plane->width + c];
+      for (std::uint32_t c = c0; c < c0 + columns; ++c)
+        sum += plane->samples[std::size_t{r} * plane->width + c];
     const float per_row = gain / static_cast<float>(rows);
-    return Clipped(static_cast<float>(sum) * (1.0f / static_cast<float>(columns)) * per_row + (-offset * gain + 0.5f));
+    return Clipped(static_cast<float>(sum) * (1.0f / static_cast<float>(columns)) * per_row +
+                   (-offset * gain + 0.5f));
   }
 };
 
@@ -265,31 +273,35 @@ TEST(PictureStore, ViewsAreThePlainComputationToTheByte) {
   std::vector<std::uint16_t> s16(s8.size());
   for (std::size_t i = 0; i < s8.size(); ++i) {
     const std::uint32_t ramp = static_cast<std::uint32_t>((i % w) * 40 / w + (i / w) * 30 / h);
-    s8[i] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, 90 + ramp + rng() % 60 + (i % 997 == 0 ? 120 : 0)));
-    s16[i] = static_cast<std::uint16_t>(std::min<std::uint32_t>(65535, 20000 + ramp * 300 + rng() % 21000 + (i % 1009 == 0 ? 40000 : 0)));
+    s8[i] = static_cast<std::uint8_t>(
+        std::min<std::uint32_t>(255, 90 + ramp + rng() % 60 + (i % 997 == 0 ? 120 : 0)));
+    s16[i] = static_cast<std::uint16_t>(
+        std::min<std::uint32_t>(65535, 20000 + ramp * 300 + rng() % 21000 + (i % 1009 == 0 ? 40000 : 0)));
   }
   std::vector<std::tuple<double, double, double, int, int>> views;
-  for (double z : {1.0 / 4096, 0.004, 1.0 / 64, 0.07, 0.124, 0.125, 0.13, 0.2499, 0.25, 0.2501, 0.26, 0.3, 1.0 / 3, 0.5, 0.75,
-                   0.999, 1.0, 1.5, 3.7, 16.0})
+  for (double z : {1.0 / 4096, 0.004, 1.0 / 64, 0.07, 0.124, 0.125, 0.13, 0.2499, 0.25, 0.2501,
+                   0.26,       0.3,   1.0 / 3,  0.5,  0.75,  0.999, 1.0,  1.5,    3.7,  16.0})
     views.emplace_back(z, w / 2.0 - 100 / z + 0.37, h / 2.0 - 75 / z + 0.21, 200, 150);
   std::uniform_real_distribution<double> unit(0, 1);
   for (int i = 0; i < 60; ++i) {
     const double z = std::exp(std::log(1.0 / 300) + unit(rng) * std::log(16 * 300.0));
     const int ow = i % 3 == 0 ? 1 + static_cast<int>(rng() % 8) : 190 + static_cast<int>(rng() % 17);
     const int oh = 1 + static_cast<int>(rng() % 150);
-    views.emplace_back(z, (unit(rng) * 1.4 - 0.3) * w - ow / 2.0 / z, (unit(rng) * 1.4 - 0.3) * h - oh / 2.0 / z, ow, oh);
+    views.emplace_back(z, (unit(rng) * 1.4 - 0.3) * w - ow / 2.0 / z,
+                       (unit(rng) * 1.4 - 0.3) * h - oh / 2.0 / z, ow, oh);
   }
   const auto check = [&](const PictureStore& store, const auto& plain, const char* depth) {
     for (const auto& [z, ox, oy, ow, oh] : views) {
-      SCOPED_TRACE(testing::Message() << depth << " Z " << z << " origin " << ox << ", " << oy << " display " << ow
-                                      << " x " << oh);
+      SCOPED_TRACE(testing::Message() << depth << " Z " << z << " origin " << ox << ", " << oy << " display "
+                                      << ow << " x " << oh);
       std::vector<std::uint8_t> out(static_cast<std::size_t>(ow) * oh), expected(out.size());
       ASSERT_TRUE(store.view(z, ox, oy, out.data(), ow, oh));
       for (int y = 0; y < oh; ++y)
         for (int x = 0; x < ow; ++x) expected[std::size_t(y) * ow + x] = plain.Pixel(z, ox, oy, x, y);
-      const std::size_t at = static_cast<std::size_t>(std::mismatch(out.begin(), out.end(), expected.begin()).first - out.begin());
-      ASSERT_EQ(at, out.size()) << "display pixel " << at % ow << ", " << at / ow << " shows " << int(out[at]) << ", not "
-                                << int(expected[at]);
+      const std::size_t at = static_cast<std::size_t>(
+          std::mismatch(out.begin(), out.end(), expected.begin()).first - out.begin());
+      ASSERT_EQ(at, out.size()) << "display pixel " << at % ow << ", " << at / ow << " shows " << int(out[at])
+                                << ", not " << int(expected[at]);
     }
   };
   PictureStore store8, store16, flat;

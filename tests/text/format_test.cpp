@@ -399,8 +399,8 @@ TEST(Format, ExponentDigitsFollowTheirRuleAtEveryMagnitude) {
     for (double v : {value, -value}) {
       const std::string expected = ExponentByTheRule(v, precision);
       if (expected != Lib_expconv(v, text, precision, 1, 0) && ++differ <= 10)
-        ADD_FAILURE() << "%." << precision << "e of " << std::hexfloat << v << ": " << text << ", the rule gives "
-                      << expected;
+        ADD_FAILURE() << "%." << precision << "e of " << std::hexfloat << v << ": " << text
+                      << ", the rule gives " << expected;
     }
   }
   EXPECT_EQ(differ, 0);

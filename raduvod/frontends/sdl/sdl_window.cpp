@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <deque>
+#include <memory>
 #include <string>
 
-#include "raduvod/frontends/sdl/sdl_window.h"
 #include "raduvod/frontends/sdl/placement.h"
+#include "raduvod/frontends/sdl/sdl_window.h"
 #include "raduvod/host.h"
 #include "raduvod/script.h"
 
