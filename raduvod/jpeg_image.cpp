@@ -1,10 +1,12 @@
 // JPEG decoding into rows of luminance with libjpeg. The decoder's own gray output is the picture's
 // luminance: a colour JPEG stores Y = 0.299 R + 0.587 G + 0.114 B as its first component, so asking for
 // gray decodes only that component's samples and skips the colour conversion (an RGB JPEG is converted
-// with the same weights; CMYK is turned into RGB here first). Rows arrive one at a time from the stream.
+// with the same weights; CMYK is turned into RGB here first). Rows are read from the stream a few at a
+// time, and handed on together.
 //
 // libjpeg reports errors through error_exit, which must not return: it longjmps to the jump point of a
 // small function that holds nothing with a destructor.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +26,9 @@ namespace {
 // A progressive file may hold any number of scans, each a pass over the whole picture; a real one has
 // about ten.
 constexpr int kMostScans = 1000;
+
+// Rows read from libjpeg before they go to the sink: 32 KB for a 4000-pixel-wide picture.
+constexpr std::uint32_t kBlockRows = 8;
 
 // A file of several scans (progressive, or a scan for each component) is decoded through a buffer of all
 // its coefficients, 128 bytes for each 8 x 8 block of each component, which libjpeg allocates and clears
@@ -166,9 +171,11 @@ bool start(Decoder* d, int reduction, bool cmyk) {
   return true;
 }
 
-bool read_row(Decoder* d, JSAMPROW row) {
+// At most `most` rows into rows[0], rows[1], ...; *got says how many came.
+bool read_rows(Decoder* d, JSAMPARRAY rows, JDIMENSION most, JDIMENSION* got) {
   if (setjmp(d->jump)) return false;
-  return d->lib->jpeg_read_scanlines(&d->info, &row, 1) == 1;
+  *got = d->lib->jpeg_read_scanlines(&d->info, rows, most);
+  return true;
 }
 
 // Inverted CMYK (as Adobe's files store it, and as libjpeg hands it out) to luminance: each of R, G and B
@@ -228,19 +235,32 @@ bool decode_jpeg(ByteSource& source, RowSink& sink, std::string* error) {
     if (!start(&d, reduction, cmyk)) {
       failed();
     } else if (sink.begin(d.info.output_width, d.info.output_height, 8, true, error)) {
-      const std::uint32_t width = d.info.output_width;
-      std::vector<JSAMPLE> row(std::size_t{width} * d.info.output_components);
+      const std::uint32_t width = d.info.output_width, height = d.info.output_height;
+      // Gray rows go to the sink a block at a time (libjpeg gives one or two at each call), which lets it
+      // take the rows of a block together.
+      const std::uint32_t block = cmyk ? 1 : kBlockRows;
+      const std::size_t stride = std::size_t{width} * static_cast<std::size_t>(d.info.output_components);
+      std::vector<JSAMPLE> rows(stride * block);
+      std::vector<JSAMPROW> starts(block);
+      for (std::uint32_t k = 0; k < block; ++k) starts[k] = rows.data() + k * stride;
       std::vector<std::uint16_t> levels(cmyk ? width : 0);
       ok = true;
-      for (std::uint32_t y = 0; ok && y < d.info.output_height; ++y) {
-        ok = read_row(&d, row.data()) && !d.ran_out && !d.damaged;
+      for (std::uint32_t y = 0; ok && y < height;) {
+        const std::uint32_t wanted = std::min(block, height - y);
+        std::uint32_t n = 0;
+        while (ok && n < wanted) {
+          JDIMENSION got = 0;
+          ok = read_rows(&d, starts.data() + n, wanted - n, &got) && got > 0 && !d.ran_out && !d.damaged;
+          n += got;
+        }
         if (!ok) break;
         if (cmyk) {
-          cmyk_luminance(row.data(), width, levels.data());
+          cmyk_luminance(rows.data(), width, levels.data());
           sink.row(y, levels.data(), 0, 1, width);
         } else {
-          sink.row8(y, row.data(), 0, 1, width);
+          sink.rows8(y, rows.data(), stride, n, width);
         }
+        y += n;
       }
       if (!ok) failed();
     }

@@ -44,6 +44,10 @@ class FitSink : public RowSink {
             std::uint32_t count) override {
     scaler_->add_row8(y, levels, first, step, count);
   }
+  void rows8(std::uint32_t y, const std::uint8_t* levels, std::size_t stride, std::uint32_t rows,
+             std::uint32_t) override {
+    scaler_->add_rows8(y, levels, stride, rows);
+  }
 
   GrayPicture result() {
     GrayPicture picture;

@@ -82,6 +82,12 @@ class RowSink {
   // The same for 8-bit levels (level v here is 257 v in row()): a gray picture of 8 bits sends these.
   virtual void row8(std::uint32_t y, const std::uint8_t* levels, std::uint32_t first, std::uint32_t step,
                     std::uint32_t count) = 0;
+  // Whole rows y, y + 1, ... (rows of them, of width pixels) of 8-bit levels, each `stride` levels after the
+  // one before: row8 of each, unless the sink takes them better together.
+  virtual void rows8(std::uint32_t y, const std::uint8_t* levels, std::size_t stride, std::uint32_t rows,
+                     std::uint32_t width) {
+    for (std::uint32_t k = 0; k < rows; ++k) row8(y + k, levels + k * stride, 0, 1, width);
+  }
 };
 
 // Luminance of stored values, as 16-bit levels: 0.299, 0.587 and 0.114 in units of 1/65536, summing to

@@ -116,15 +116,45 @@ std::pair<std::uint32_t, std::uint32_t> AreaScaler::weigh_row(const Level* level
 // less the part of its last one that spills into the next column, which carries over there. A column
 // that the source fills holds m = num_ / den_ or m + 1 source columns: the m are summed in two chains,
 // and the one more is added or not without a branch, which the columns' irregular pattern would
-// mispredict. The last two columns, which the source may not fill, are summed one by one.
+// mispredict. For the counts of any usual fit (m up to 16) the m are summed in straight code made for
+// that count, which a loop of m steps in every column would cost twice. The last two columns, which the
+// source may not fill, are summed one by one.
 template <typename Level>
 void AreaScaler::weigh_whole_row(const Level* levels, std::uint64_t* row) const {
-  const std::uint64_t den = den_;
   const auto m = static_cast<std::uint32_t>(num_ / den_);
+  const int filled = out_width_ > 2 ? out_width_ - 2 : 0;
+  // weigh_columns<m> where 1 <= m <= 16, and weigh_columns<0> (any m) otherwise.
+  const auto weigh = [&]<std::uint32_t... M>(std::integer_sequence<std::uint32_t, M...>) {
+    std::uint64_t spill = 0;
+    const bool made = ((m == M + 1 && (spill = weigh_columns<M + 1>(levels, row, filled), true)) || ...);
+    return made ? spill : weigh_columns<0>(levels, row, filled);
+  };
+  std::uint64_t carry = weigh(std::make_integer_sequence<std::uint32_t, 16>{});
+  const std::uint64_t den = den_;
+  for (int i = filled; i < out_width_; ++i) {
+    const Column c = out_columns_[i];
+    if (c.begin == c.end) {  // a last column that only the one before reaches into
+      row[i] = carry;
+      carry = 0;
+      continue;
+    }
+    std::uint64_t sum = 0;
+    for (std::uint32_t x = c.begin; x < c.end; ++x) sum += levels[x];
+    const std::uint64_t spill = std::uint64_t{levels[c.end - 1]} * c.spill;
+    row[i] = sum * den - spill + carry;
+    carry = spill;
+  }
+}
+
+// The first `count` output columns of a whole row, each of m = num_ / den_ or m + 1 source columns, where
+// M is m, or 0 for an m known only here. Answers the part that the last spills into the next.
+template <std::uint32_t M, typename Level>
+std::uint64_t AreaScaler::weigh_columns(const Level* levels, std::uint64_t* row, int count) const {
+  const std::uint64_t den = den_;
+  const auto m = M != 0 ? M : static_cast<std::uint32_t>(num_ / den_);
   std::uint64_t carry = 0;
   const Column* column = out_columns_.data();
-  int i = 0;
-  for (; i < out_width_ - 2; ++i) {
+  for (int i = 0; i < count; ++i) {
     const Column c = column[i];
     const Level* p = levels + c.begin;
     std::uint64_t even = 0, odd = 0;
@@ -141,19 +171,7 @@ void AreaScaler::weigh_whole_row(const Level* levels, std::uint64_t* row) const 
     row[i] = sum * den - spill + carry;
     carry = spill;
   }
-  for (; i < out_width_; ++i) {
-    const Column c = column[i];
-    if (c.begin == c.end) {  // a last column that only the one before reaches into
-      row[i] = carry;
-      carry = 0;
-      continue;
-    }
-    std::uint64_t sum = 0;
-    for (std::uint32_t x = c.begin; x < c.end; ++x) sum += levels[x];
-    const std::uint64_t spill = std::uint64_t{levels[c.end - 1]} * c.spill;
-    row[i] = sum * den - spill + carry;
-    carry = spill;
-  }
+  return carry;
 }
 
 // Some of a row's pixels (an interlaced pass's, every step-th from first), each weighed on its own.
@@ -187,8 +205,12 @@ void AreaScaler::add_in_order(std::uint32_t y, const Level* levels, std::uint32_
   if (span.first_weight == den_) {
     if constexpr (sizeof(Level) == 1) {
       if (narrow_whole_) {
-        whole8_used_ = true;
         std::uint16_t* whole = whole8_.data() + first;
+        if (!whole8_used_) {
+          // The band's first whole row: the sums still hold the band before's.
+          std::fill(whole8_.begin(), whole8_.end(), std::uint16_t{0});
+          whole8_used_ = true;
+        }
         if (step == 1) {
           for (std::uint32_t k = 0; k < count; ++k) whole[k] = static_cast<std::uint16_t>(whole[k] + levels[k]);
         } else {
@@ -213,6 +235,58 @@ void AreaScaler::add_in_order(std::uint32_t y, const Level* levels, std::uint32_
     for (std::uint32_t k = 0; k < count; ++k) row[k] = static_cast<std::uint16_t>(levels[k] * unit);
   } else {
     for (std::uint32_t k = 0; k < count; ++k) row[k * stride] = static_cast<std::uint16_t>(levels[k] * unit);
+  }
+}
+
+// Whole rows that lie in the band's output row, into its plain sums a column at a time: four, two or one
+// rows to a pass, so that the sums are read and written once for several rows. The band's first rows are
+// stored rather than added, so that the sums need no clearing between bands.
+void AreaScaler::add_whole_rows8(const std::uint8_t* levels, std::size_t stride, std::uint32_t rows) {
+  std::uint16_t* whole = whole8_.data();
+  const std::size_t w = width_;
+  const std::uint8_t* p = levels;
+  if (!whole8_used_) {
+    whole8_used_ = true;
+    if (rows == 1) {
+      std::copy(p, p + w, whole);
+      return;
+    }
+    const std::uint8_t* q = p + stride;
+    for (std::size_t x = 0; x < w; ++x) whole[x] = static_cast<std::uint16_t>(p[x] + q[x]);
+    p += 2 * stride, rows -= 2;
+  }
+  for (; rows >= 4; rows -= 4, p += 4 * stride) {
+    const std::uint8_t *q = p + stride, *r = q + stride, *t = r + stride;
+    for (std::size_t x = 0; x < w; ++x)
+      whole[x] = static_cast<std::uint16_t>(whole[x] + ((p[x] + q[x]) + (r[x] + t[x])));
+  }
+  if (rows >= 2) {
+    const std::uint8_t* q = p + stride;
+    for (std::size_t x = 0; x < w; ++x) whole[x] = static_cast<std::uint16_t>(whole[x] + (p[x] + q[x]));
+    p += 2 * stride, rows -= 2;
+  }
+  if (rows == 1)
+    for (std::size_t x = 0; x < w; ++x) whole[x] = static_cast<std::uint16_t>(whole[x] + p[x]);
+}
+
+void AreaScaler::add_rows8(std::uint32_t y, const std::uint8_t* levels, std::size_t stride,
+                           std::uint32_t rows) {
+  if (y >= height_) return;
+  if (rows > height_ - y) rows = height_ - y;
+  for (std::uint32_t k = 0; k < rows;) {
+    const Span span = rows_[y + k];
+    const std::uint8_t* row = levels + k * stride;
+    if (!in_order_ || !narrow_whole_ || span.first_weight != den_) {
+      add_row8(y + k, row, 0, 1, width_);
+      ++k;
+      continue;
+    }
+    // The run of rows that lie wholly in this one's output row.
+    std::uint32_t n = 1;
+    while (k + n < rows && rows_[y + k + n].first == span.first && rows_[y + k + n].first_weight == den_) ++n;
+    while (band_row_ < span.first) finish_band();
+    add_whole_rows8(row, stride, n);
+    k += n;
   }
 }
 
@@ -248,7 +322,6 @@ void AreaScaler::finish_band() {
     total_columns(wide_totals_.data());
     put_out_row(wide_totals_);
   }
-  if (whole8_used_) std::fill(whole8_.begin(), whole8_.end(), std::uint16_t{0});
   if (whole_used_) std::fill(whole_.begin(), whole_.end(), std::uint32_t{0});
   whole8_used_ = whole_used_ = false;
   top_row_.swap(bottom_row_);

@@ -36,6 +36,9 @@ class AreaScaler {
   // The same with 8-bit levels, level v counting as the 16-bit level 257 v.
   void add_row8(std::uint32_t y, const std::uint8_t* levels, std::uint32_t first, std::uint32_t step,
                 std::uint32_t count);
+  // Whole source rows y, y + 1, ... (rows of them) of 8-bit levels, each row `stride` levels after the
+  // one before: as add_row8 of each, with the rows that lie in one output row summed together.
+  void add_rows8(std::uint32_t y, const std::uint8_t* levels, std::size_t stride, std::uint32_t rows);
 
   // The output, out_width x out_height 8-bit levels row by row: each the covered mean, scaled from
   // 0..65535 to 0..255 and rounded to nearest. Called once, after every row.
@@ -63,6 +66,8 @@ class AreaScaler {
                                                     std::uint32_t count);
   template <typename Level>
   void weigh_whole_row(const Level* levels, std::uint64_t* row) const;
+  template <std::uint32_t M, typename Level>
+  std::uint64_t weigh_columns(const Level* levels, std::uint64_t* row, int count) const;
   template <typename Level>
   void weigh_part_row(const Level* levels, std::uint32_t first, std::uint32_t step, std::uint32_t count,
                       std::uint32_t low, std::uint32_t high);
@@ -74,6 +79,7 @@ class AreaScaler {
   void add_in_order(std::uint32_t y, const Level* levels, std::uint32_t first, std::uint32_t step,
                     std::uint32_t count, std::uint32_t unit);
   void finish_band();
+  void add_whole_rows8(const std::uint8_t* levels, std::size_t stride, std::uint32_t rows);
   template <typename Total>
   void total_columns(Total* totals) const;
   template <typename Total>

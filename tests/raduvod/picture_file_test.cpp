@@ -543,6 +543,19 @@ std::vector<std::uint8_t> fit_rows(const std::vector<Level>& pixels, std::uint32
   return scaler.result();
 }
 
+// 8-bit rows in order handed over `block` at a time, from rows laid `stride` levels apart.
+std::vector<std::uint8_t> fit_blocks(const std::vector<std::uint8_t>& pixels, std::uint32_t w,
+                                     std::uint32_t h, int mw, int mh, std::uint32_t block) {
+  const std::size_t stride = w + 3;
+  std::vector<std::uint8_t> spaced(stride * h, 0xEE);
+  for (std::uint32_t y = 0; y < h; ++y)
+    std::copy_n(pixels.begin() + std::ptrdiff_t{y} * w, w, spaced.begin() + std::ptrdiff_t(y * stride));
+  AreaScaler scaler(w, h, mw, mh, true);
+  for (std::uint32_t y = 0; y < h; y += block)
+    scaler.add_rows8(y, spaced.data() + y * stride, stride, std::min(block, h - y));
+  return scaler.result();
+}
+
 TEST(PictureFitting, RowsInOrderGiveTheSameLevelsAsEachPixelWeighedOnItsOwn) {
   struct Case {
     std::uint32_t w, h;
@@ -568,12 +581,16 @@ TEST(PictureFitting, RowsInOrderGiveTheSameLevelsAsEachPixelWeighedOnItsOwn) {
       eight[i] = static_cast<std::uint8_t>(random());
       sixteen[i] = static_cast<std::uint16_t>(random());
     }
-    EXPECT_EQ(fit_rows(eight, c.w, c.h, c.mw, c.mh, true), fit_rows(eight, c.w, c.h, c.mw, c.mh, false));
+    const auto eight_alone = fit_rows(eight, c.w, c.h, c.mw, c.mh, false);
+    EXPECT_EQ(fit_rows(eight, c.w, c.h, c.mw, c.mh, true), eight_alone);
+    for (std::uint32_t block : {1u, 3u, 8u, 300u})
+      EXPECT_EQ(fit_blocks(eight, c.w, c.h, c.mw, c.mh, block), eight_alone) << block;
     EXPECT_EQ(fit_rows(sixteen, c.w, c.h, c.mw, c.mh, true), fit_rows(sixteen, c.w, c.h, c.mw, c.mh, false));
     // White stays white: the largest sums of each path.
     std::fill(eight.begin(), eight.end(), std::uint8_t{255});
-    const auto white = fit_rows(eight, c.w, c.h, c.mw, c.mh, true);
-    EXPECT_TRUE(std::all_of(white.begin(), white.end(), [](std::uint8_t v) { return v == 255; }));
+    for (const auto& white :
+         {fit_rows(eight, c.w, c.h, c.mw, c.mh, true), fit_blocks(eight, c.w, c.h, c.mw, c.mh, 8)})
+      EXPECT_TRUE(std::all_of(white.begin(), white.end(), [](std::uint8_t v) { return v == 255; }));
   }
 }
 
