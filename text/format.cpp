@@ -184,15 +184,14 @@ int32_t decimal_length(uint32_t v) {
 }
 
 // The last n decimal digits of v (leading zeros where v has fewer) just before end, two a step from the
-// last one back.
+// last one back, each pair one two-byte store.
 void write_digits(uint32_t v, char* end, int32_t n) {
   for (; n >= 2; n -= 2) {
-    const uint32_t pair = v % 100 * 2;
+    end -= 2;
+    std::memcpy(end, kDigitPairs + v % 100 * 2, 2);
     v /= 100;
-    *--end = kDigitPairs[pair + 1];
-    *--end = kDigitPairs[pair];
   }
-  if (n == 1) *--end = static_cast<char>('0' + v);
+  if (n == 1) end[-1] = static_cast<char>('0' + v);
 }
 
 // The sign (none when 0), the decimal digits of v and a NUL at text; answers where the NUL is.
@@ -506,6 +505,46 @@ int32_t accumulate(int32_t so_far, char digit) {
   return static_cast<int32_t>(v);
 }
 
+// What Lib_itoa writes for a signed decimal word (signmode 1 or 2), without its other cases. Without a
+// precision, and where the whole field fits, the padding, sign and digits are written straight into the
+// output in the order the general placing would emit them, and the answer is -1; otherwise the text goes
+// to area and the answer is its length. Inlined at both its calls, so that the sink stays in the scanning
+// core's registers.
+template <typename Sink>
+[[gnu::always_inline]] inline int64_t put_decimal(Sink& s, int32_t value, int32_t width, int32_t precision,
+                                                  bool left, char pad, int32_t signmode, char* area) {
+  const uint32_t bits = static_cast<uint32_t>(value);
+  const uint32_t magnitude = value < 0 ? 0u - bits : bits;
+  char sign = signmode >= 2 && value > 0 ? '+' : value < 0 ? '-' : 0;
+  const int32_t digits = decimal_length(magnitude);
+  const int64_t n = digits + (sign != 0 ? 1 : 0);
+  const int64_t field = width > n ? width : n;
+  char* out = precision < 0 ? s.reserve(field) : nullptr;
+  if (out == nullptr) return write_decimal(magnitude, area, sign) - area;
+  if (field > n) {
+    if (left) {
+      fill(out + n, pad, field - n);
+    } else {
+      if (pad == '0' && sign != 0) *out++ = sign, sign = 0;  // zeros go between the sign and the digits
+      fill(out, pad, field - n);
+      out += field - n;
+    }
+  }
+  if (sign != 0) *out++ = sign;
+  if (magnitude < 100) {  // one or two digits, the usual count, straight from the table
+    const char* pair = kDigitPairs + 2 * magnitude;
+    if (digits == 2) {
+      std::memcpy(out, pair, 2);
+    } else {
+      *out = pair[1];
+    }
+  } else {
+    write_digits(magnitude, out + digits, digits);
+  }
+  s.advance(field);
+  return -1;
+}
+
 // The scanning core: the format from f to its NUL into the sink, with the arguments from args. Answers
 // where it stopped (at the NUL). The sink, the format pointer and the argument list stay in locals.
 template <typename Sink>
@@ -531,6 +570,12 @@ const char* scan(Sink& sink, const char* f, va_list* args) {
     int32_t width = -1, precision = -1, wide = 1;
 
     c = next();
+    if (c == 'd') {
+      // The plain conversion of a signed word, the usual one, without the flags and letters looked for.
+      const int64_t n = put_decimal(s, arg_int(), -1, -1, false, ' ', 1, g_state.area);
+      if (n >= 0) s.text(g_state.area, n);
+      continue;
+    }
     // The flags all come before '1', and they, the digits, '*' and '.' all before '9': a conversion
     // letter right after the '%' skips them all.
     if (c <= '9') {
@@ -569,34 +614,8 @@ const char* scan(Sink& sink, const char* f, va_list* args) {
     const char conversion = static_cast<char>(c | 0x20);
     if (conversion == 'd') {
       if (wide != 0) {
-        // What Lib_itoa writes for a signed decimal word (signmode 1 or 2), without its other cases.
-        const int32_t value = arg_int();
-        const uint32_t bits = static_cast<uint32_t>(value);
-        const uint32_t magnitude = value < 0 ? 0u - bits : bits;
-        const char sign = signmode >= 2 && value > 0 ? '+' : value < 0 ? '-' : 0;
-        // Without a precision, and where the whole field fits, the padding, sign and digits are written
-        // straight into the output in the order the general way below would emit them.
-        const int32_t digits = decimal_length(magnitude);
-        n = digits + (sign != 0 ? 1 : 0);
-        const int64_t field = width > n ? width : n;
-        char* out = precision < 0 ? s.reserve(field) : nullptr;
-        if (out != nullptr) {
-          if (left) {
-            fill(out + n, pad, field - n);
-          } else if (pad == '0') {
-            if (sign != 0) *out++ = sign;
-            fill(out, '0', field - n);
-            out += field - n;
-          } else {
-            fill(out, ' ', field - n);
-            out += field - n;
-          }
-          if (sign != 0 && (left || pad != '0')) *out++ = sign;
-          write_digits(magnitude, out + digits, digits);
-          s.advance(field);
-          continue;
-        }
-        write_decimal(magnitude, area, sign);
+        n = put_decimal(s, arg_int(), width, precision, left, pad, signmode, area);
+        if (n < 0) continue;
       } else {
         n = Lib_itoa(arg_int(), area, 10, signmode, wide, 0) - area;
       }
@@ -681,6 +700,22 @@ const char* scan(Sink& sink, const char* f, va_list* args) {
   return f - 1;  // at the NUL
 }
 
+// The format into a buffer from the count so far, leaving in the state what Lib_formatbegin and then
+// Lib_format(1) leave there, each field written once at the end. One function for the three entries that
+// format into a buffer, so that the scanning core is inlined into it once and into none of them.
+[[gnu::noinline]] int32_t format_into(char* output, int32_t room, int32_t count, const char* format,
+                                      va_list* args) {
+  if (output == nullptr) room = 0;
+  const bool bounded = room >= 0;
+  BufferSink sink{output, bounded ? room : INT64_MAX, count};
+  g_state.format = scan(sink, format, args);
+  g_state.output = sink.output;
+  g_state.room = bounded ? static_cast<int32_t>(sink.room) : room;
+  g_state.args = args;
+  g_state.count = saturated(sink.count);
+  return g_state.count;
+}
+
 }  // namespace
 
 extern "C" {
@@ -708,22 +743,15 @@ int32_t Lib_format(int32_t mode) {
     ConsoleSink sink{g_state.count};
     g_state.format = scan(sink, g_state.format, g_state.args);
     g_state.count = saturated(sink.count);
-  } else {
-    const bool bounded = g_state.room >= 0;
-    BufferSink sink{g_state.output, bounded ? g_state.room : INT64_MAX, g_state.count};
-    g_state.format = scan(sink, g_state.format, g_state.args);
-    g_state.output = sink.output;
-    if (bounded) g_state.room = static_cast<int32_t>(sink.room);
-    g_state.count = saturated(sink.count);
+    return g_state.count;
   }
-  return g_state.count;
+  return format_into(g_state.output, g_state.room, g_state.count, g_state.format, g_state.args);
 }
 
 int32_t Lib_sprintf(char* buffer, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  Lib_formatbegin(format, &args, buffer, -1);
-  Lib_format(1);
+  format_into(buffer, -1, 0, format, &args);
   va_end(args);
   *g_state.output = '\0';
   return g_state.count;
@@ -733,8 +761,7 @@ int32_t Lib_snprintf(char* buffer, int32_t size, const char* format, ...) {
   const bool storable = buffer != nullptr && size > 0;
   va_list args;
   va_start(args, format);
-  Lib_formatbegin(format, &args, storable ? buffer : nullptr, storable ? size - 1 : 0);
-  Lib_format(1);
+  format_into(storable ? buffer : nullptr, storable ? size - 1 : 0, 0, format, &args);
   va_end(args);
   if (storable) *g_state.output = '\0';
   return g_state.count;

@@ -450,6 +450,10 @@ TEST(Format, AgreesWithHostSnprintf) {
       {"%+f|%E", {D(inf), D(inf)}, ""},
       {"%8f|%-8e", {D(inf), D(-inf)}, ""},
       {"%10s %4d(msec)", {S("abc"), I(42)}, ""},
+      {"%d|%d|%d", {I(7), I(-9), I(42)}, ""},
+      {"%d|%d|%d", {I(-99), I(100), I(-100)}, ""},
+      {"%+d|%+5d|%-+5d", {I(99), I(-9), I(42)}, ""},
+      {"%+05d|%-4d|", {I(-7), I(5)}, ""},
   };
   for (const Case& c : cases) {
     const Formatted host = Host(c.format, c.args);
@@ -527,6 +531,37 @@ TEST(Format, EmitContinuesWhereTheCallEnded) {
   Lib_emit(1, 'd');  // no room left for it
   EXPECT_EQ(std::string(buffer, 4), std::string("abc#"));
   EXPECT_EQ(buffer[4], '#');
+}
+
+// Lib_format in buffer mode starts from the cursor and count in the state, whatever Lib_emit added there.
+int32_t EmitThenFormat(char* buffer, int32_t room, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  Lib_formatbegin(format, &args, buffer, room);
+  Lib_emit(1, '<');
+  const int32_t n = Lib_format(1);
+  va_end(args);
+  return n;
+}
+
+TEST(Format, StateLeftForEmitAndFormat) {
+  char buffer[16];
+  std::memset(buffer, '#', sizeof buffer);
+  ASSERT_EQ(Lib_sprintf(buffer, "%d", -12), 3);
+  Lib_emit(1, '>');  // no bound: over the NUL
+  EXPECT_EQ(std::string(buffer, 5), std::string("-12>#"));
+
+  std::memset(buffer, '#', sizeof buffer);
+  ASSERT_EQ(Lib_snprintf(buffer, 4, "%d%s", 123, "45"), 5);  // cut after "123"
+  Lib_emit(1, '>');
+  EXPECT_EQ(std::string(buffer, 5), std::string("123\0#", 5));
+
+  std::memset(buffer, '#', sizeof buffer);
+  EXPECT_EQ(EmitThenFormat(buffer, -1, "%d!", 7), 3);
+  EXPECT_EQ(std::string(buffer, 4), std::string("<7!#"));
+  std::memset(buffer, '#', sizeof buffer);
+  EXPECT_EQ(EmitThenFormat(buffer, 2, "%d!", 7), 3);
+  EXPECT_EQ(std::string(buffer, 3), std::string("<7#"));
 }
 
 // ---- console mode ----
