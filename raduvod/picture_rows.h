@@ -92,8 +92,27 @@ class RowSink {
 
 // Luminance of stored values, as 16-bit levels: 0.299, 0.587 and 0.114 in units of 1/65536, summing to
 // 65536 so that gray stays gray, and alpha laid over black.
+inline constexpr std::uint32_t kRedWeight = 19595, kGreenWeight = 38470, kBlueWeight = 7471;
 inline std::uint32_t luminance16(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
-  return (19595 * r + 38470 * g + 7471 * b + 32768) >> 16;
+  return (kRedWeight * r + kGreenWeight * g + kBlueWeight * b + 32768) >> 16;
+}
+// luminance16 of 8-bit samples widened to 16 bits (v to 257 v), from a table of each weight times each
+// widened sample, the rounding half in the red ones: three look-ups and two additions, no products. The
+// sum stays below 2^32, since the weights add up to 65536.
+struct LuminanceTerms {
+  std::uint32_t red[256], green[256], blue[256];
+};
+inline constexpr LuminanceTerms kLuminanceTerms = [] {
+  LuminanceTerms t{};
+  for (std::uint32_t v = 0; v < 256; ++v) {
+    t.red[v] = kRedWeight * 257 * v + 32768;
+    t.green[v] = kGreenWeight * 257 * v;
+    t.blue[v] = kBlueWeight * 257 * v;
+  }
+  return t;
+}();
+inline std::uint32_t luminance8(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  return (kLuminanceTerms.red[r] + kLuminanceTerms.green[g] + kLuminanceTerms.blue[b]) >> 16;
 }
 inline std::uint32_t over_black16(std::uint32_t level, std::uint32_t alpha) {
   return alpha == 65535 ? level : (level * alpha + 32767) / 65535;

@@ -94,9 +94,22 @@ void luminance_of(std::uint32_t count, std::uint16_t* out, Sample sample) {
   }
 }
 
+// 8-bit RGB, with alpha or without: the levels of luminance_of, from the table of terms.
+template <int channels>
+void rgb8_luminance(const png_byte* row, std::uint32_t count, std::uint16_t* out) {
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const png_byte* p = row + std::size_t{i} * channels;
+    std::uint32_t y = luminance8(p[0], p[1], p[2]);
+    if constexpr (channels == 4) y = over_black16(y, p[3] * 257u);
+    out[i] = static_cast<std::uint16_t>(y);
+  }
+}
+
 template <int channels>
 void luminance_at(const png_byte* row, int depth, std::uint32_t count, std::uint16_t* out) {
-  if (depth == 8) {
+  if (depth == 8 && channels >= 3) {
+    rgb8_luminance<channels>(row, count, out);
+  } else if (depth == 8) {
     luminance_of<channels>(count, out, [row](std::size_t k) -> std::uint32_t { return row[k] * 257u; });
   } else {
     luminance_of<channels>(count, out, [row](std::size_t k) -> std::uint32_t {

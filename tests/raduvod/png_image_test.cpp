@@ -134,6 +134,22 @@ TEST(PictureDecoding, EveryColourTypeAndDepthGivesItsLuminance) {
   }
 }
 
+// The table that 8-bit colour rows take gives what the weighed sum of the widened samples gives, for
+// every colour.
+TEST(PictureDecoding, EightBitColoursTakeTheLuminanceOfTheirWidenedSamples) {
+  std::uint32_t differing = 0;
+  for (std::uint32_t r = 0; r < 256; ++r) {
+    for (std::uint32_t g = 0; g < 256; ++g) {
+      for (std::uint32_t b = 0; b < 256; ++b) {
+        const auto r8 = static_cast<std::uint8_t>(r), g8 = static_cast<std::uint8_t>(g),
+                   b8 = static_cast<std::uint8_t>(b);
+        if (luminance8(r8, g8, b8) != luminance16(257 * r, 257 * g, 257 * b)) ++differing;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0u);
+}
+
 TEST(PictureDecoding, PrimaryColoursAndAlphaOverBlack) {
   Picture s{PNG_COLOR_TYPE_RGB_ALPHA, 8, false, 5, 1, {}, {}};
   s.samples = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128, 255, 255, 255, 0};
