@@ -1,6 +1,7 @@
 // What the picture decoders share: the bytes they read, as a stream from a file or from memory, and the
-// sink their rows go to, one row at a time, as luminance. A decoder never holds its whole picture: what
-// is kept (a picture at full size, or one fitted into an image memory) is the sink's business.
+// sink their rows go to as luminance, a row or a few whole rows at a time. A decoder never holds its whole
+// picture: what is kept (a picture at full size, or one fitted into an image memory) is the sink's
+// business.
 #ifndef RADUVOD_PICTURE_ROWS_H
 #define RADUVOD_PICTURE_ROWS_H
 
