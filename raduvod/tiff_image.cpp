@@ -209,6 +209,9 @@ class Converter {
       } else if (layout_.colour_samples == 1) {
         y = widen(sample(i, 0));
         if (layout_.photometric == PHOTOMETRIC_MINISWHITE) y = 65535 - y;
+      } else if (layout_.bits == 8) {
+        y = luminance8(static_cast<std::uint8_t>(sample(i, 0)), static_cast<std::uint8_t>(sample(i, 1)),
+                       static_cast<std::uint8_t>(sample(i, 2)));
       } else {
         y = luminance16(widen(sample(i, 0)), widen(sample(i, 1)), widen(sample(i, 2)));
       }
