@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "raduvod/picture_rows.h"
 
@@ -175,14 +175,20 @@ bool decode_png(ByteSource& source, RowSink& sink, std::string* error) {
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_set_progressive_read_fn(png, &reader, on_info, on_row, on_end);
 
-  std::vector<png_byte> chunk(64 * 1024);
+  // The source's bytes are pushed where they lie (libpng only reads them, and keeps what it has not used),
+  // a slice at a time, so that the file is looked at between pushes as often as through a buffer of its
+  // own.
+  constexpr std::size_t kSlice = 64 * 1024;
+  std::string_view pending;
   bool ok = true;
   while (ok && !reader.finished) {
-    const std::size_t got = source.read(chunk.data(), chunk.size());
-    if (got == 0) {
+    if (pending.empty()) pending = source.take();
+    const std::string_view slice = pending.substr(0, kSlice);
+    pending.remove_prefix(slice.size());
+    if (slice.empty()) {
       *error = "is cut short";
       ok = false;
-    } else if (!push(png, info, chunk.data(), got)) {
+    } else if (!push(png, info, reinterpret_cast<png_bytep>(const_cast<char*>(slice.data())), slice.size())) {
       if (!reader.stopped) *error = std::string("is damaged: ") + reader.message;
       ok = false;
     } else if (reader.extra_data) {
