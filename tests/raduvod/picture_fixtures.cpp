@@ -2,13 +2,11 @@
 #include "tests/raduvod/picture_fixtures.h"
 
 #include <tiffio.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 // jpeglib.h wants size_t and FILE declared first.
@@ -123,19 +121,55 @@ void write_page(TIFF* tif, const Tiff& page) {
   TIFFWriteDirectory(tif);
 }
 
+// The file that libtiff writes, held in memory: what it writes at a place past the end lengthens it, the
+// gap with zeros.
+struct MemoryFile {
+  std::string bytes;
+  std::size_t at = 0;
+};
+
+MemoryFile& file_of(thandle_t handle) { return *static_cast<MemoryFile*>(handle); }
+
+tmsize_t read_memory(thandle_t handle, void* out, tmsize_t size) {
+  MemoryFile& f = file_of(handle);
+  const std::size_t n =
+      f.at < f.bytes.size() ? std::min(static_cast<std::size_t>(size), f.bytes.size() - f.at) : 0;
+  std::memcpy(out, f.bytes.data() + f.at, n);
+  f.at += n;
+  return static_cast<tmsize_t>(n);
+}
+
+tmsize_t write_memory(thandle_t handle, void* in, tmsize_t size) {
+  MemoryFile& f = file_of(handle);
+  const auto n = static_cast<std::size_t>(size);
+  if (f.at + n > f.bytes.size()) f.bytes.resize(f.at + n);
+  std::memcpy(f.bytes.data() + f.at, in, n);
+  f.at += n;
+  return size;
+}
+
+toff_t seek_memory(thandle_t handle, toff_t offset, int whence) {
+  MemoryFile& f = file_of(handle);
+  const std::size_t from = whence == SEEK_CUR ? f.at : whence == SEEK_END ? f.bytes.size() : 0;
+  f.at = from + static_cast<std::size_t>(offset);
+  return f.at;
+}
+
+int close_memory(thandle_t) { return 0; }
+toff_t size_of_memory(thandle_t handle) { return file_of(handle).bytes.size(); }
+int map_memory(thandle_t, void**, toff_t*) { return 0; }  // not mapped: read through read_memory
+void unmap_memory(thandle_t, void*, toff_t) {}
+
 }  // namespace
 
 std::string encode_tiff(const std::vector<Tiff>& pages) {
-  const std::string path = "/tmp/picture-fixture-" + std::to_string(::getpid()) + ".tif";
-  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  MemoryFile file;
+  TIFF* tif = TIFFClientOpen("fixture.tif", "w", &file, read_memory, write_memory, seek_memory, close_memory,
+                             size_of_memory, map_memory, unmap_memory);
   if (tif == nullptr) throw std::runtime_error("libtiff could not write the fixture");
   for (const Tiff& page : pages) write_page(tif, page);
   TIFFClose(tif);
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  std::remove(path.c_str());
-  return bytes.str();
+  return file.bytes;
 }
 
 }  // namespace picture_fixture
