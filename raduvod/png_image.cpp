@@ -107,10 +107,12 @@ void rgb8_luminance(const png_byte* row, std::uint32_t count, std::uint16_t* out
 
 template <int channels>
 void luminance_at(const png_byte* row, int depth, std::uint32_t count, std::uint16_t* out) {
-  if (depth == 8 && channels >= 3) {
-    rgb8_luminance<channels>(row, count, out);
-  } else if (depth == 8) {
-    luminance_of<channels>(count, out, [row](std::size_t k) -> std::uint32_t { return row[k] * 257u; });
+  if (depth == 8) {
+    if constexpr (channels >= 3) {
+      rgb8_luminance<channels>(row, count, out);
+    } else {
+      luminance_of<channels>(count, out, [row](std::size_t k) -> std::uint32_t { return row[k] * 257u; });
+    }
   } else {
     luminance_of<channels>(count, out, [row](std::size_t k) -> std::uint32_t {
       return static_cast<std::uint32_t>(row[2 * k] << 8 | row[2 * k + 1]);

@@ -205,17 +205,18 @@ void AreaScaler::add_in_order(std::uint32_t y, const Level* levels, std::uint32_
   if (span.first_weight == den_) {
     if constexpr (sizeof(Level) == 1) {
       if (narrow_whole_) {
-        std::uint16_t* whole = whole8_.data() + first;
+        if (first == 0 && step == 1 && count == width_) {
+          add_whole_rows8(levels, width_, 1);
+          return;
+        }
+        // Part of a row: the band's first clears the sums, which still hold the band before's.
         if (!whole8_used_) {
-          // The band's first whole row: the sums still hold the band before's.
           std::fill(whole8_.begin(), whole8_.end(), std::uint16_t{0});
           whole8_used_ = true;
         }
-        if (step == 1) {
-          for (std::uint32_t k = 0; k < count; ++k) whole[k] = static_cast<std::uint16_t>(whole[k] + levels[k]);
-        } else {
-          for (std::uint32_t k = 0; k < count; ++k) whole[k * stride] = static_cast<std::uint16_t>(whole[k * stride] + levels[k]);
-        }
+        std::uint16_t* whole = whole8_.data() + first;
+        for (std::uint32_t k = 0; k < count; ++k)
+          whole[k * stride] = static_cast<std::uint16_t>(whole[k * stride] + levels[k]);
         return;
       }
     }
